@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+#include "datastore/core/configuration.h"
+
+namespace sorel::cli {
+
+// The parsed command line: global --ini, the command, its --options and its free arguments.
+struct Arguments {
+  QString iniPath;
+  QString command;
+  QMap<QString, QString> options;  // "--company X" -> {"company", "X"}
+  QStringList positional;
+
+  Configuration configuration() const;
+  QString option(const QString& name) const { return options.value(name); }
+  // Throws Error naming the option when it is missing.
+  QString required(const QString& name) const;
+};
+
+struct Command {
+  QString name;
+  QString usage;
+  std::function<int(const Arguments&, QTextStream& out)> run;
+};
+
+// Parses the arguments and runs the command; French message on stderr and non-zero on failure.
+int run(const QStringList& arguments);
+
+}  // namespace sorel::cli

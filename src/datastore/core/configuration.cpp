@@ -1,0 +1,83 @@
+#include "datastore/core/configuration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace sorel {
+
+QString normalizedPath(QString path) {
+  return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString Configuration::defaultIniPath() {
+  const QString fromEnv = qEnvironmentVariable("SOREL_INI");
+  if (!fromEnv.isEmpty()) return normalizedPath(fromEnv);
+  return QDir::current().absoluteFilePath(QStringLiteral("../CheminBase.ini"));
+}
+
+namespace {
+
+// Reads one key of a Windows ini file as Windows does: names compare without case, a backslash
+// is an ordinary character (QSettings would take it for an escape), CR LF or LF line ends.
+QString iniValue(const QByteArray& text, const QString& section, const QString& key) {
+  QString current;
+  for (QString line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      current = line.mid(1, line.size() - 2).trimmed();
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0 || current.compare(section, Qt::CaseInsensitive) != 0) continue;
+    if (line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+      return line.mid(equals + 1).trimmed();
+  }
+  return {};
+}
+
+}  // namespace
+
+Configuration Configuration::load(const QString& iniPath) {
+  Configuration config;
+  config.iniPath = normalizedPath(iniPath);
+  QFile file(config.iniPath);
+  const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const QString section = QStringLiteral("CheminBase");
+  const QString rep = iniValue(text, section, QStringLiteral("Rep"));
+  const QString excel = iniValue(text, section, QStringLiteral("Modelessexcel"));
+  if (!rep.isEmpty()) config.rep = normalizedPath(rep);
+  if (!excel.isEmpty()) config.modelesExcel = normalizedPath(excel);
+  return config;
+}
+
+QString Configuration::databasePath() const {
+  QString dir = rep;
+  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+  return dir + kDatabaseFileName;
+}
+
+DatabaseLocation DatabaseLocation::parse(const QString& location) {
+  // A host has at least two characters, so "C:/x" stays a local (drive) path.
+  static const QRegularExpression remote(QStringLiteral(R"(^([^:/\\]{2,})(?:/(\d+))?:(.+)$)"));
+  DatabaseLocation result;
+  const QString normal = location;
+  const auto match = remote.match(normal);
+  if (match.hasMatch()) {
+    result.host = match.captured(1);
+    result.port = match.captured(2).toInt();
+    result.path = normalizedPath(match.captured(3));
+  } else {
+    result.path = normalizedPath(normal);
+  }
+  return result;
+}
+
+QString DatabaseLocation::connectionString() const {
+  if (embedded()) return path;
+  const QString server = port > 0 ? QStringLiteral("%1/%2").arg(host).arg(port) : host;
+  return server + QLatin1Char(':') + path;
+}
+
+}  // namespace sorel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace sorel {
+
+// What CheminBase.ini says: where the database lives and where the spreadsheet models are.
+// Missing keys take the texts that make the later failure name what to fix.
+struct Configuration {
+  static inline const QString kMissingRep = QStringLiteral("Vérifier le chemin de la base!");
+  static inline const QString kMissingExcel = QStringLiteral("Répertoire excel non défini!");
+  static inline const QString kDatabaseFileName = QStringLiteral("DONNEESBASE.gdb");
+
+  QString iniPath;            // the file that was read (it may not exist)
+  QString rep = kMissingRep;  // directory of the database, local or "host[/port]:/dir"
+  QString modelesExcel = kMissingExcel;
+
+  // CheminBase.ini one level above the working directory, unless SOREL_INI names another file.
+  static QString defaultIniPath();
+  static Configuration load(const QString& iniPath = defaultIniPath());
+
+  // Rep joined with the database file name; backslashes become slashes.
+  QString databasePath() const;
+};
+
+// A database location split into its server part (empty when embedded) and its file path.
+struct DatabaseLocation {
+  QString host;  // "" for an embedded database
+  int port = 0;  // 0: the server's default port
+  QString path;
+
+  static DatabaseLocation parse(const QString& location);
+  bool embedded() const { return host.isEmpty(); }
+  // The connection string Firebird understands: "path", "host:path" or "host/port:path".
+  QString connectionString() const;
+};
+
+// Replaces backslashes by slashes so Windows-style paths work here too.
+QString normalizedPath(QString path);
+
+}  // namespace sorel

@@ -1,0 +1,149 @@
+#include "datastore/core/recordstore.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "datastore/core/error.h"
+#include "datastore/core/sql.h"
+#include "datastore/core/tablecolumns.h"
+
+namespace sorel {
+namespace {
+
+// "A = :A AND B = :B" over the key columns, with parameters prefixed so they don't clash.
+QString keyCondition(const QStringList& key, const QString& prefix) {
+  QStringList parts;
+  for (const QString& column : key) parts << QStringLiteral("%1 = :%2%1").arg(column, prefix);
+  return parts.join(QStringLiteral(" AND "));
+}
+
+QVariantMap keyParameters(const QStringList& key, const Row& row, const QString& prefix) {
+  QVariantMap parameters;
+  for (const QString& column : key) parameters.insert(prefix + column, row.value(column));
+  return parameters;
+}
+
+}  // namespace
+
+Row keyOf(const QString& table, const Row& row) {
+  Row key;
+  for (const QString& column : RuleBook::forTable(table).key) key.insert(column, row.value(column));
+  return key;
+}
+
+int RecordStore::nextNumber(const QString& table, const Scope& scope) const {
+  const TableRules& rules = RuleBook::forTable(table);
+  if (!rules.numbering) throw Error(QStringLiteral("La table %1 n'est pas numérotée.").arg(table));
+  const NumberingRule& n = *rules.numbering;
+  QString statement =
+      QStringLiteral("SELECT MAX(%1) AS MAXNUMERO FROM %2").arg(n.numberColumn, rules.table);
+  QVariantMap parameters;
+  if (!n.companyColumn.isEmpty()) {
+    statement += QStringLiteral(" WHERE %1 = :codesociete AND %2 = :exercice")
+                     .arg(n.companyColumn, n.exerciseColumn);
+    parameters = {{QStringLiteral("codesociete"), scope.codeSociete},
+                  {QStringLiteral("exercice"), scope.exercice}};
+  }
+  const QVariant max = scalar(db_, statement, parameters);
+  return max.isNull() ? 1 : max.toInt() + 1;
+}
+
+Row RecordStore::newRow(const QString& table, const Scope& scope) const {
+  const TableRules& rules = RuleBook::forTable(table);
+  Row row;
+  if (rules.numbering) {
+    const NumberingRule& n = *rules.numbering;
+    if (!n.companyColumn.isEmpty()) {
+      row.insert(n.companyColumn, scope.codeSociete);
+      row.insert(n.exerciseColumn, scope.exercice);
+    }
+    row.insert(n.numberColumn, nextNumber(table, scope));
+  }
+  if (rules.afterInsert) rules.afterInsert(row, scope);
+  return row;
+}
+
+void RecordStore::post(const QString& table, Row& row, const Row& originalKey) {
+  const TableRules& rules = RuleBook::forTable(table);
+  if (rules.beforePost) rules.beforePost(row);
+  checkValues(db_, rules.table, row);
+  QString statement;
+  QVariantMap parameters;
+  QStringList columns = row.keys();
+  if (originalKey.isEmpty()) {
+    QStringList placeholders;
+    for (const QString& column : columns) placeholders << QLatin1Char(':') + column;
+    statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(rules.table, columns.join(QStringLiteral(", ")),
+                         placeholders.join(QStringLiteral(", ")));
+    parameters = row;
+  } else {
+    QStringList assignments;
+    for (const QString& column : columns) assignments << QStringLiteral("%1 = :%1").arg(column);
+    statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                    .arg(rules.table, assignments.join(QStringLiteral(", ")),
+                         keyCondition(rules.key, QStringLiteral("OLD_")));
+    parameters = row;
+    parameters.insert(keyParameters(rules.key, originalKey, QStringLiteral("OLD_")));
+  }
+  try {
+    Transaction transaction(db_);
+    runQuery(db_, statement, parameters);
+    transaction.commit();
+  } catch (const Error& error) {
+    throw Error(describeRejectedWrite(rules.table, error.message()));
+  }
+}
+
+void RecordStore::remove(const QString& table, const Row& key) {
+  const TableRules& rules = RuleBook::forTable(table);
+  const QString statement = QStringLiteral("DELETE FROM %1 WHERE %2")
+                                .arg(rules.table, keyCondition(rules.key, QStringLiteral("K_")));
+  try {
+    Transaction transaction(db_);
+    runQuery(db_, statement, keyParameters(rules.key, key, QStringLiteral("K_")));
+    transaction.commit();
+  } catch (const Error& error) {
+    throw Error(describeRejectedWrite(rules.table, error.message()));
+  }
+}
+
+Row RecordStore::fetch(const QString& table, const Row& key) const {
+  const TableRules& rules = RuleBook::forTable(table);
+  const QString statement = QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                .arg(rules.table, keyCondition(rules.key, QStringLiteral("K_")));
+  QSqlQuery query = runQuery(db_, statement, keyParameters(rules.key, key, QStringLiteral("K_")));
+  Row row;
+  if (query.next()) {
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+      row.insert(record.fieldName(i).toUpper(), record.value(i));
+  }
+  return row;
+}
+
+QString describeRejectedWrite(const QString& table, const QString& engineText) {
+  static const QRegularExpression duplicate(
+      QStringLiteral(R"(violation of PRIMARY or UNIQUE KEY.*?Problematic key value is \((.*)\))"),
+      QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression nullColumn(QStringLiteral(
+      R"re(validation error for column "?([^".]+)"?\."?([^",]+)"?, value "\*\*\* null \*\*\*")re"));
+  static const QRegularExpression conversion(
+      QStringLiteral(R"re(conversion error from string "(.*)")re"));
+
+  if (const auto m = duplicate.match(engineText); m.hasMatch())
+    return QStringLiteral("Un enregistrement de même clé existe déjà dans la table %1 (%2).")
+        .arg(table, m.captured(1));
+  if (const auto m = nullColumn.match(engineText); m.hasMatch())
+    return QStringLiteral(
+               "La colonne %1 de la table %2 est obligatoire : elle ne peut pas être "
+               "vide.")
+        .arg(m.captured(2), m.captured(1));
+  if (const auto m = conversion.match(engineText); m.hasMatch())
+    return QStringLiteral("Table %1 : la valeur « %2 » n'a pas le type attendu par sa colonne.")
+        .arg(table, m.captured(1));
+  return QStringLiteral("Table %1 : écriture refusée par la base : %2").arg(table, engineText);
+}
+
+}  // namespace sorel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+#include "datastore/core/tablerules.h"
+
+namespace sorel {
+
+// Writes rows through their table's rules. Each post and each delete is durable when it returns,
+// unless it runs inside a Transaction that a larger command opened, which then commits it all.
+class RecordStore {
+ public:
+  explicit RecordStore(QSqlDatabase db) : db_(std::move(db)) {}
+
+  // The next number of the table's scope: highest committed (or own) number plus one, 1 if none.
+  int nextNumber(const QString& table, const Scope& scope) const;
+
+  // A new row with its scope columns, its next number and its defaults (the after-insert rules).
+  Row newRow(const QString& table, const Scope& scope) const;
+
+  // Applies the before-post rules and writes the row: an insert when originalKey is empty,
+  // otherwise an update of the row that had that key. Throws Error in French naming the table
+  // and the column or key on refusal; the database is left as it was.
+  void post(const QString& table, Row& row, const Row& originalKey = {});
+
+  // Deletes the row with this key.
+  void remove(const QString& table, const Row& key);
+
+  // The row with this key, or an empty Row.
+  Row fetch(const QString& table, const Row& key) const;
+
+  const QSqlDatabase& database() const { return db_; }
+
+ private:
+  QSqlDatabase db_;
+};
+
+// Turns an engine refusal of a write into a French message naming the table, column or key.
+QString describeRejectedWrite(const QString& table, const QString& engineText);
+
+// The key columns of a row, taken from the row itself.
+Row keyOf(const QString& table, const Row& row);
+
+}  // namespace sorel

@@ -1,0 +1,71 @@
+#include "datastore/core/sql.h"
+
+#include <QSet>
+#include <QSqlError>
+
+#include "datastore/core/error.h"
+
+namespace sorel {
+namespace {
+
+// Connections that have an open outermost Transaction (the UI runs on one thread).
+QSet<QString>& openTransactions() {
+  static QSet<QString> names;
+  return names;
+}
+
+}  // namespace
+
+QString engineMessage(const QSqlError& error) {
+  QString text = error.databaseText().trimmed();
+  if (text.isEmpty()) text = error.driverText().trimmed();
+  if (text.isEmpty()) text = error.text().trimmed();
+  return text;
+}
+
+QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
+                   const QVariantMap& parameters) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!query.prepare(statement)) throw Error(engineMessage(query.lastError()));
+  for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+    query.bindValue(QLatin1Char(':') + it.key(), it.value());
+  if (!query.exec()) throw Error(engineMessage(query.lastError()));
+  return query;
+}
+
+QVariant scalar(const QSqlDatabase& db, const QString& statement, const QVariantMap& parameters) {
+  QSqlQuery query = runQuery(db, statement, parameters);
+  return query.next() ? query.value(0) : QVariant();
+}
+
+Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
+  if (openTransactions().contains(db_.connectionName())) return;
+  QSqlDatabase handle = db_;
+  if (!handle.transaction()) throw Error(engineMessage(handle.lastError()));
+  openTransactions().insert(db_.connectionName());
+  outermost_ = true;
+}
+
+Transaction::~Transaction() {
+  if (!outermost_ || done_) return;
+  QSqlDatabase handle = db_;
+  handle.rollback();
+  openTransactions().remove(db_.connectionName());
+}
+
+void Transaction::commit() {
+  if (!outermost_ || done_) return;
+  QSqlDatabase handle = db_;
+  if (!handle.commit()) {
+    const QString message = engineMessage(handle.lastError());
+    handle.rollback();
+    done_ = true;
+    openTransactions().remove(db_.connectionName());
+    throw Error(message);
+  }
+  done_ = true;
+  openTransactions().remove(db_.connectionName());
+}
+
+}  // namespace sorel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+
+namespace sorel {
+
+// Runs one statement with bound parameters (":name" placeholders) and returns the active query.
+// A statement the engine rejects throws Error carrying the engine's own message.
+QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
+                   const QVariantMap& parameters = {});
+
+// The first column of the first row, or a null QVariant when there is no row.
+QVariant scalar(const QSqlDatabase& db, const QString& statement,
+                const QVariantMap& parameters = {});
+
+// The engine's message for a failed query or connection, without Qt's decoration.
+QString engineMessage(const QSqlError& error);
+
+// One write transaction on a connection, rolled back when it goes out of scope uncommitted.
+// Transactions nest: an inner one joins the outer one, and only the outermost commits, so a
+// command started as one action (verification, import, creation) is all or nothing while each
+// single post outside such a command is durable at once.
+class Transaction {
+ public:
+  explicit Transaction(const QSqlDatabase& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void commit();
+  bool outermost() const { return outermost_; }
+
+ private:
+  QSqlDatabase db_;
+  bool outermost_ = false;
+  bool done_ = false;
+};
+
+}  // namespace sorel

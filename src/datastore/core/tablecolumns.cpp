@@ -1,0 +1,123 @@
+#include "datastore/core/tablecolumns.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
+
+#include "datastore/core/error.h"
+#include "datastore/core/sql.h"
+
+namespace sorel {
+namespace {
+
+QString typeName(int fieldType, int subType, int scale) {
+  switch (fieldType) {
+    case 7:
+      return scale < 0 ? QStringLiteral("NUMERIC") : QStringLiteral("SMALLINT");
+    case 8:
+      return scale < 0 ? QStringLiteral("NUMERIC") : QStringLiteral("INTEGER");
+    case 16:
+      return scale < 0 ? QStringLiteral("NUMERIC") : QStringLiteral("BIGINT");
+    case 27:
+      return scale < 0 ? QStringLiteral("NUMERIC") : QStringLiteral("DOUBLE PRECISION");
+    case 10:
+      return QStringLiteral("FLOAT");
+    case 14:
+      return QStringLiteral("CHAR");
+    case 37:
+      return QStringLiteral("VARCHAR");
+    case 12:
+      return QStringLiteral("DATE");
+    case 13:
+      return QStringLiteral("TIME");
+    case 35:
+      return QStringLiteral("DATE");  // dialect 1: a date with its time of day
+    case 261:
+      return subType == 1 ? QStringLiteral("BLOB SUB_TYPE 1") : QStringLiteral("BLOB");
+    default:
+      return QStringLiteral("TYPE %1").arg(fieldType);
+  }
+}
+
+}  // namespace
+
+QList<ColumnInfo> tableColumns(const QSqlDatabase& db, const QString& table) {
+  static QHash<QString, QList<ColumnInfo>> cache;
+  const QString name = table.toUpper();
+  if (const auto it = cache.constFind(name); it != cache.constEnd()) return it.value();
+  QSqlQuery query = runQuery(
+      db,
+      QStringLiteral(
+          "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0), "
+          "COALESCE(F.RDB$FIELD_SCALE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0), "
+          "COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(RF.RDB$NULL_FLAG, 0) "
+          "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+          "WHERE RF.RDB$RELATION_NAME = :tablename ORDER BY RF.RDB$FIELD_POSITION"),
+      {{QStringLiteral("tablename"), name}});
+  QList<ColumnInfo> columns;
+  while (query.next()) {
+    ColumnInfo column;
+    column.name = query.value(0).toString();
+    const int scale = query.value(3).toInt();
+    column.type = typeName(query.value(1).toInt(), query.value(2).toInt(), scale);
+    column.width =
+        column.type == QStringLiteral("NUMERIC") ? query.value(5).toInt() : query.value(4).toInt();
+    column.scale = -scale;
+    column.required = query.value(6).toInt() == 1;
+    columns << column;
+  }
+  if (columns.isEmpty())
+    throw Error(QStringLiteral("La table %1 n'existe pas dans la base.").arg(name));
+  cache.insert(name, columns);
+  return columns;
+}
+
+namespace {
+
+bool isNumber(const ColumnInfo& column) {
+  return column.type == QStringLiteral("INTEGER") || column.type == QStringLiteral("SMALLINT") ||
+         column.type == QStringLiteral("BIGINT") || column.type == QStringLiteral("NUMERIC") ||
+         column.type == QStringLiteral("DOUBLE PRECISION") ||
+         column.type == QStringLiteral("FLOAT");
+}
+
+bool isWholeNumber(const ColumnInfo& column) {
+  return column.type == QStringLiteral("INTEGER") || column.type == QStringLiteral("SMALLINT") ||
+         column.type == QStringLiteral("BIGINT");
+}
+
+// A number may come as text ("12", "0.5"): it must read as one, the way the driver will read it.
+bool readsAsNumber(const QVariant& value, bool whole) {
+  bool ok = false;
+  const double number = value.typeId() == QMetaType::QString
+                            ? value.toString().trimmed().toDouble(&ok)
+                            : value.toDouble(&ok);
+  return ok && (!whole || number == double(qint64(number)));
+}
+
+}  // namespace
+
+void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
+  for (const ColumnInfo& column : tableColumns(db, table)) {
+    const QVariant value = row.value(column.name);
+    if (value.isNull()) continue;
+    if (isNumber(column) && !readsAsNumber(value, isWholeNumber(column)))
+      throw Error(
+          QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas un nombre%4.")
+              .arg(table.toUpper(), value.toString(), column.name,
+                   isWholeNumber(column) ? QStringLiteral(" entier") : QString()));
+    if (column.type == QStringLiteral("DATE") && value.typeId() == QMetaType::QString &&
+        !value.toDateTime().isValid() && !value.toDate().isValid())
+      throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas une date.")
+                      .arg(table.toUpper(), value.toString(), column.name));
+    if (column.type != QStringLiteral("VARCHAR") && column.type != QStringLiteral("CHAR")) continue;
+    const QString text = value.toString();
+    if (text.size() > column.width)
+      throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 dépasse sa largeur "
+                                 "(%4 caractères au plus).")
+                      .arg(table.toUpper(), text, column.name)
+                      .arg(column.width));
+  }
+}
+
+}  // namespace sorel

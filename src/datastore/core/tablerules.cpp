@@ -1,0 +1,128 @@
+#include "datastore/core/tablerules.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include "datastore/core/error.h"
+
+namespace sorel {
+namespace {
+
+QHash<QString, TableRules>& book() {
+  static QHash<QString, TableRules> rules;
+  return rules;
+}
+
+NumberingRule perCompany(const QString& number, const QString& company) {
+  return {number, company, QStringLiteral("EXERCICE")};
+}
+
+NumberingRule wholeTable(const QString& number) {
+  return {number, {}, {}};
+}
+
+}  // namespace
+
+void RuleBook::add(TableRules rules) {
+  const QString table = rules.table.toUpper();
+  book().insert(table, std::move(rules));
+}
+
+bool RuleBook::has(const QString& table) {
+  return book().contains(table.toUpper());
+}
+
+const TableRules& RuleBook::forTable(const QString& table) {
+  registerDatastoreRules();
+  const auto it = book().constFind(table.toUpper());
+  if (it == book().constEnd()) throw Error(QStringLiteral("Table inconnue : %1").arg(table));
+  return it.value();
+}
+
+void defaultIfNull(Row& row, const QString& column, const QVariant& value) {
+  if (row.value(column).isNull()) row.insert(column, value);
+}
+
+void registerDatastoreRules() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const QString code = QStringLiteral("CODESOCIETE");
+  const QString numero = QStringLiteral("NUMERO");
+
+  RuleBook::add({QStringLiteral("SOCIETE"),
+                 {QStringLiteral("IDENTIFIANT"), QStringLiteral("CLE"), QStringLiteral("CATEGORIE"),
+                  QStringLiteral("ETABSECONDAIRE")},
+                 {},
+                 {},
+                 {}});
+  RuleBook::add({QStringLiteral("TYPERETENUE"),
+                 {QStringLiteral("NUMEROTYPE")},
+                 {},
+                 [](Row& row, const Scope&) { row.insert(QStringLiteral("TAUX"), 0.0); },
+                 {}});
+  RuleBook::add(
+      {QStringLiteral("TYPERETENUEANNEXEVII"), {QStringLiteral("NUMEROTYPE")}, {}, {}, {}});
+  RuleBook::add({QStringLiteral("TIERS"), {QStringLiteral("CODE")}, {}, {}, {}});
+  RuleBook::add({QStringLiteral("PERSONNEL"), {QStringLiteral("MATRICULE")}, {}, {}, {}});
+  RuleBook::add({QStringLiteral("RTENUEALASOURCERECAP"),
+                 {code, QStringLiteral("EXERCICE"), numero},
+                 perCompany(numero, code),
+                 [](Row& row, const Scope&) {
+                   row.insert(QStringLiteral("DATERETENUE"), QDateTime(QDate::currentDate(), {}));
+                 },
+                 {}});
+  RuleBook::add({QStringLiteral("RTENUEALASOURCE"),
+                 {code, QStringLiteral("EXERCICE"), numero, QStringLiteral("TYPERETENUE")},
+                 {},
+                 {},
+                 {}});
+  RuleBook::add(
+      {QStringLiteral("RETENUEPERSONNEL"),
+       {code, QStringLiteral("EXERCICE"), QStringLiteral("MATRICULE"), QStringLiteral("MOIS")},
+       {},
+       [](Row& row, const Scope& scope) {
+         row.insert(QStringLiteral("CODESOCIETE"), scope.codeSociete);
+         row.insert(QStringLiteral("EXERCICE"), scope.exercice);
+       },
+       {}});
+  // Rebates and client withholdings are numbered over the whole table, but a new row still
+  // belongs to the active company and exercise.
+  const auto inScope = [](Row& row, const Scope& scope) {
+    row.insert(QStringLiteral("CODESOCIETE"), scope.codeSociete);
+    row.insert(QStringLiteral("EXERCICE"), scope.exercice);
+  };
+  RuleBook::add({QStringLiteral("RISTOURNE"), {numero}, wholeTable(numero), inScope, {}});
+  RuleBook::add({QStringLiteral("RETENUECLIENT"), {numero}, wholeTable(numero), inScope, {}});
+  RuleBook::add({QStringLiteral("TABLEAURECAPITULATIF"),
+                 {QStringLiteral("ORDRE"), QStringLiteral("ZONE1"), QStringLiteral("ZONE2"),
+                  QStringLiteral("ZONE3"), QStringLiteral("ZONE4")},
+                 {},
+                 {},
+                 {}});
+  RuleBook::add({QStringLiteral("PIEDDECLARATION"),
+                 {QStringLiteral("NUMEROPAGE")},
+                 wholeTable(QStringLiteral("NUMEROPAGE")),
+                 {},
+                 {}});
+
+  // The annexes: numbered per company and exercise. Their defaults and null replacement belong
+  // to the annex engine, which registers the full rules over these.
+  const QString ordre = QStringLiteral("NUMEROORDRE");
+  RuleBook::add({QStringLiteral("ANNEXEI"),
+                 {code, QStringLiteral("EXERCICE"), ordre},
+                 perCompany(ordre, code),
+                 {},
+                 {}});
+  for (const char* annex :
+       {"ANNEXEII", "ANNEXEIII", "ANNEXEIV", "ANNEXEV", "ANNEXEVI", "ANNEXEVII"}) {
+    const QString identifiant = QStringLiteral("IDENTIFIANT");
+    RuleBook::add({QString::fromLatin1(annex),
+                   {identifiant, QStringLiteral("EXERCICE"), ordre},
+                   perCompany(ordre, identifiant),
+                   {},
+                   {}});
+  }
+}
+
+}  // namespace sorel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+namespace sorel {
+
+// A row as the program handles it: upper-case column name -> value (null QVariant for NULL).
+using Row = QVariantMap;
+
+// The active company and exercise, the two parameters of nearly every per-company query.
+struct Scope {
+  QString codeSociete;  // the 12-character declarant code
+  QString exercice;     // the exercise as four-character text
+};
+
+// The next-number rule of a table: highest number of the scope plus one, 1 when empty.
+struct NumberingRule {
+  QString numberColumn;
+  QString companyColumn;   // empty: the scope is the whole table
+  QString exerciseColumn;  // empty: the scope is the whole table
+};
+
+// Everything a table's rows obey, in one place; every path that writes the table (entry
+// windows, verification, copies, imports, creation from bookkeeping) goes through it.
+struct TableRules {
+  QString table;
+  QStringList key;
+  std::optional<NumberingRule> numbering;
+  // After insert: defaults of a new row (the scope and the number are already set).
+  std::function<void(Row&, const Scope&)> afterInsert;
+  // Before post: replacement of nulls and the like.
+  std::function<void(Row&)> beforePost;
+};
+
+// The catalogue of table rules. Each subsystem registers the tables it owns.
+class RuleBook {
+ public:
+  static void add(TableRules rules);
+  // Throws Error for a table nobody registered.
+  static const TableRules& forTable(const QString& table);
+  static bool has(const QString& table);
+};
+
+// Registers the rules of the tables the data store owns (companies, reference data,
+// bookkeeping, summary, page footers, and the numbering of the annexes). Idempotent.
+void registerDatastoreRules();
+
+// Helper for before-post rules: a null or missing column becomes the value.
+void defaultIfNull(Row& row, const QString& column, const QVariant& value);
+
+}  // namespace sorel

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "datastore/core/configuration.h"
+#include "datastore/core/error.h"
+#include "datastore/core/recordstore.h"
+#include "datastore/core/schema.h"
+#include "datastore/core/secrets.h"
+#include "datastore/core/sql.h"
+#include "datastore/core/tablecolumns.h"
+#include "support/testdatabase.h"
+
+namespace sorel {
+namespace {
+
+using test::TestDatabase;
+
+TEST(DatastoreConfiguration, MissingFileOrKeysGiveTheTextsThatNameWhatToFix) {
+  QTemporaryDir dir;
+  const Configuration none = Configuration::load(dir.filePath(QStringLiteral("absent.ini")));
+  EXPECT_EQ(none.rep, QStringLiteral("Vérifier le chemin de la base!"));
+  EXPECT_EQ(none.modelesExcel, QStringLiteral("Répertoire excel non défini!"));
+  EXPECT_EQ(none.databasePath(), QStringLiteral("Vérifier le chemin de la base!/DONNEESBASE.gdb"));
+
+  const QString ini = test::writeIni(dir.path(), QStringLiteral("C:\\Donnees\\Sorel"),
+                                     QStringLiteral("D:\\Modeles"));
+  const Configuration read = Configuration::load(ini);
+  EXPECT_EQ(read.databasePath(), QStringLiteral("C:/Donnees/Sorel/DONNEESBASE.gdb"));
+  EXPECT_EQ(read.modelesExcel, QStringLiteral("D:/Modeles"));
+}
+
+TEST(DatastoreConfiguration, DefaultIniIsOneLevelAboveTheWorkingDirectoryUnlessNamed) {
+  qunsetenv("SOREL_INI");
+  EXPECT_EQ(QDir::cleanPath(Configuration::defaultIniPath()),
+            QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../CheminBase.ini"))));
+  qputenv("SOREL_INI", "D:\\autre\\CheminBase.ini");
+  EXPECT_EQ(Configuration::defaultIniPath(), QStringLiteral("D:/autre/CheminBase.ini"));
+  qunsetenv("SOREL_INI");
+}
+
+TEST(DatastoreConfiguration, LocationsSplitIntoServerAndPath) {
+  struct Case {
+    const char* location;
+    const char* host;
+    int port;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/srv/base/DONNEESBASE.gdb", "", 0, "/srv/base/DONNEESBASE.gdb"},
+      {"C:\\base\\DONNEESBASE.gdb", "", 0, "C:/base/DONNEESBASE.gdb"},
+      {"serveur:/srv/base/DONNEESBASE.gdb", "serveur", 0, "/srv/base/DONNEESBASE.gdb"},
+      {"127.0.0.1/3051:/srv/DONNEESBASE.gdb", "127.0.0.1", 3051, "/srv/DONNEESBASE.gdb"},
+  };
+  for (const Case& c : cases) {
+    const DatabaseLocation where = DatabaseLocation::parse(QString::fromUtf8(c.location));
+    EXPECT_EQ(where.host, QString::fromUtf8(c.host)) << c.location;
+    EXPECT_EQ(where.port, c.port) << c.location;
+    EXPECT_EQ(where.path, QString::fromUtf8(c.path)) << c.location;
+  }
+}
+
+TEST(DatastoreConnection, MissingRepNamesTheDefaultTextInTheEngineError) {
+  QTemporaryDir dir;
+  TDatadeclaration data(Configuration::load(dir.filePath(QStringLiteral("absent.ini"))),
+                        QStringLiteral("missing-rep"));
+  try {
+    data.open();
+    FAIL() << "the connection should fail";
+  } catch (const Error& error) {
+    EXPECT_TRUE(
+        error.message().contains(QStringLiteral("Vérifier le chemin de la base!/DONNEESBASE.gdb")))
+        << error.message().toStdString();
+  }
+  EXPECT_FALSE(data.isOpen());
+}
+
+TEST(DatastoreSchema, TablesMatchTheDataModel) {
+  TestDatabase base;
+  QFile expected(QStringLiteral(SOREL_TESTS_DIR "/datastore/core/expected-schema.txt"));
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+  QStringList actual;
+  QSqlQuery tables = runQuery(
+      base.db(),
+      QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                     "ORDER BY RDB$RELATION_NAME"));
+  QStringList names;
+  while (tables.next()) names << tables.value(0).toString();
+  for (const QString& table : names) {
+    QStringList key;
+    QSqlQuery k = runQuery(
+        base.db(),
+        QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C JOIN "
+                       "RDB$INDEX_SEGMENTS S "
+                       "ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = :t AND "
+                       "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION"),
+        {{QStringLiteral("t"), table}});
+    while (k.next()) key << k.value(0).toString();
+    actual << QStringLiteral("%1 KEY(%2)").arg(table, key.join(QLatin1Char(',')));
+    for (const ColumnInfo& c : tableColumns(base.db(), table)) {
+      QString type = c.type;
+      if (c.type == QStringLiteral("NUMERIC"))
+        type += QStringLiteral("(%1,%2)").arg(c.width).arg(c.scale);
+      else if (c.width > 0)
+        type += QStringLiteral("(%1)").arg(c.width);
+      actual << QStringLiteral("  %1 %2%3")
+                    .arg(c.name, type, c.required ? QStringLiteral(" NOT NULL") : QString());
+    }
+  }
+  const QStringList wanted =
+      QString::fromUtf8(expected.readAll()).trimmed().split(QLatin1Char('\n'));
+  EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(),
+            wanted.join(QLatin1Char('\n')).toStdString());
+  EXPECT_EQ(schema::currentVersion(base.db()), schema::latestVersion());
+}
+
+TEST(DatastoreSchema, ReferenceDataIsLoaded) {
+  TestDatabase base;
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TYPERETENUE")).toInt(), 48);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT MIN(NUMEROTYPE) || '-' || MAX(NUMEROTYPE) "
+                                             "FROM TYPERETENUE"))
+                .toString(),
+            QStringLiteral("1-48"));
+  EXPECT_GT(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TYPERETENUEANNEXEVII")).toInt(),
+            0);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TYPERETENUE WHERE ANNEXE NOT "
+                                             "BETWEEN 1 AND 7 OR ANNEXE IS NULL"))
+                .toInt(),
+            0);
+}
+
+TEST(DatastoreSchema, InitDbRefusesBadPlacesAndLeavesNothingBehind) {
+  TestDatabase base;
+  const QString path = base.data().configuration().databasePath();
+  const QByteArray before = [&] {
+    QFile f(QDir(base.folder()).filePath(QStringLiteral("DONNEESBASE.gdb")));
+    return QFileInfo(f).size() > 0 ? QByteArray("present") : QByteArray();
+  }();
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_THROW(schema::createDatabase(path), Error);  // existing file untouched
+
+  QTemporaryDir dir;
+  try {
+    schema::createDatabase(dir.filePath(QStringLiteral("nulle/part/DONNEESBASE.gdb")));
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.message().contains(QStringLiteral("nulle/part")))
+        << error.message().toStdString();
+  }
+  if (geteuid() != 0) {  // root writes anywhere: the read-only case only exists for users
+    QDir(dir.path()).mkdir(QStringLiteral("lecture"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("lecture")),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_THROW(schema::createDatabase(dir.filePath(QStringLiteral("lecture/DONNEESBASE.gdb"))),
+                 Error);
+  }
+  // A file that is not a Firebird database: the connection says so and names it.
+  QFile junk(dir.filePath(QStringLiteral("DONNEESBASE.gdb")));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("ceci n'est pas une base");
+  junk.close();
+  try {
+    connectDatabase(junk.fileName(), QStringLiteral("junk"));
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.message().contains(junk.fileName())) << error.message().toStdString();
+  }
+  EXPECT_EQ(QFileInfo(junk.fileName()).size(), 23);
+}
+
+class RecordsTest : public ::testing::Test {
+ protected:
+  TestDatabase base;
+  RecordStore store{base.db()};
+
+  void add(const QString& table, const Scope& scope, Row extra = {}) {
+    Row row = store.newRow(table, scope);
+    row.insert(extra);
+    store.post(table, row);
+  }
+};
+
+TEST_F(RecordsTest, NumberingFollowsEachTablesScope) {
+  const Scope a = TestDatabase::scope();
+  const Scope b{QStringLiteral("7654321BP000"), QStringLiteral("2023")};
+  const Scope aLastYear{a.codeSociete, QStringLiteral("2022")};
+
+  // Annexes: per company and exercise; 1,2,5 -> 6.
+  EXPECT_EQ(store.nextNumber(QStringLiteral("ANNEXEII"), a), 1);
+  for (int n : {1, 2, 5}) {
+    Row row{{QStringLiteral("IDENTIFIANT"), a.codeSociete},
+            {QStringLiteral("EXERCICE"), a.exercice},
+            {QStringLiteral("NUMEROORDRE"), n}};
+    store.post(QStringLiteral("ANNEXEII"), row);
+  }
+  EXPECT_EQ(store.newRow(QStringLiteral("ANNEXEII"), a).value(QStringLiteral("NUMEROORDRE")), 6);
+  EXPECT_EQ(store.nextNumber(QStringLiteral("ANNEXEII"), b), 1);
+  EXPECT_EQ(store.nextNumber(QStringLiteral("ANNEXEII"), aLastYear), 1);
+  EXPECT_EQ(store.nextNumber(QStringLiteral("ANNEXEI"), a), 1);
+
+  // Deleting the last number frees it again.
+  store.remove(QStringLiteral("ANNEXEII"), {{QStringLiteral("IDENTIFIANT"), a.codeSociete},
+                                            {QStringLiteral("EXERCICE"), a.exercice},
+                                            {QStringLiteral("NUMEROORDRE"), 5}});
+  EXPECT_EQ(store.nextNumber(QStringLiteral("ANNEXEII"), a), 3);
+
+  // Supplier withholdings: per company; both companies have an entry 1.
+  add(QStringLiteral("RTENUEALASOURCERECAP"), a, {{QStringLiteral("CODE"), 1}});
+  add(QStringLiteral("RTENUEALASOURCERECAP"), b, {{QStringLiteral("CODE"), 1}});
+  EXPECT_EQ(scalar(base.db(),
+                   QStringLiteral("SELECT COUNT(*) FROM RTENUEALASOURCERECAP WHERE NUMERO = 1"))
+                .toInt(),
+            2);
+  EXPECT_EQ(store.newRow(QStringLiteral("RTENUEALASOURCERECAP"), a)
+                .value(QStringLiteral("DATERETENUE"))
+                .toDateTime()
+                .date(),
+            QDate::currentDate());
+
+  // Rebates, client withholdings, page footers: over the whole table.
+  add(QStringLiteral("RISTOURNE"), b, {{QStringLiteral("CODE"), 1}});
+  add(QStringLiteral("RISTOURNE"), b, {{QStringLiteral("CODE"), 1}});
+  const Row rebate = store.newRow(QStringLiteral("RISTOURNE"), a);
+  EXPECT_EQ(rebate.value(QStringLiteral("NUMERO")), 3);
+  EXPECT_EQ(rebate.value(QStringLiteral("CODESOCIETE")), a.codeSociete);
+  add(QStringLiteral("RETENUECLIENT"), b, {{QStringLiteral("CODE"), 1}});
+  EXPECT_EQ(store.nextNumber(QStringLiteral("RETENUECLIENT"), a), 2);
+  add(QStringLiteral("PIEDDECLARATION"), a);
+  EXPECT_EQ(store.nextNumber(QStringLiteral("PIEDDECLARATION"), b), 2);
+}
+
+TEST_F(RecordsTest, ReferenceDefaultsAndTextAsStored) {
+  const Row type = store.newRow(QStringLiteral("TYPERETENUE"), {});
+  EXPECT_EQ(type.value(QStringLiteral("TAUX")).toDouble(), 0.0);
+  EXPECT_TRUE(store.newRow(QStringLiteral("TIERS"), {}).isEmpty());
+  EXPECT_TRUE(store.newRow(QStringLiteral("PERSONNEL"), {}).isEmpty());
+
+  // The 12-character company code, the exercise as integer in SOCIETE, trailing spaces kept.
+  Row company{{QStringLiteral("IDENTIFIANT"), QStringLiteral("1234567")},
+              {QStringLiteral("CLE"), QStringLiteral("A")},
+              {QStringLiteral("CATEGORIE"), QStringLiteral("M")},
+              {QStringLiteral("ETABSECONDAIRE"), QStringLiteral("000")},
+              {QStringLiteral("RAISON_SOCIALE"), QStringLiteral("ABC").leftJustified(40)},
+              {QStringLiteral("EXERCICE"), 2023}};
+  store.post(QStringLiteral("SOCIETE"), company);
+  QSqlQuery q =
+      runQuery(base.db(), QStringLiteral("SELECT IDENTIFIANT || CLE || CATEGORIE || "
+                                         "ETABSECONDAIRE, RAISON_SOCIALE, EXERCICE FROM SOCIETE"));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), QStringLiteral("1234567AM000"));
+  EXPECT_EQ(q.value(1).toString().size(), 40);
+  EXPECT_EQ(q.value(2).toInt(), 2023);
+  q.finish();
+
+  Row annex = store.newRow(QStringLiteral("ANNEXEI"), TestDatabase::scope());
+  store.post(QStringLiteral("ANNEXEI"), annex);
+  EXPECT_EQ(scalar(base.db(),
+                   QStringLiteral("SELECT COUNT(*) FROM ANNEXEI WHERE CODESOCIETE = :c AND "
+                                  "EXERCICE = :e"),
+                   {{QStringLiteral("c"), QStringLiteral("1234567AM000")},
+                    {QStringLiteral("e"), QString::number(2023)}})
+                .toInt(),
+            1);
+}
+
+TEST_F(RecordsTest, PostsAndDeletesAreVisibleToAnotherConnectionAtOnce) {
+  QSqlDatabase other = base.secondConnection();
+  Row tiers{{QStringLiteral("CODE"), 7},
+            {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("Société Générale")}};
+  store.post(QStringLiteral("TIERS"), tiers);
+  EXPECT_EQ(
+      scalar(other, QStringLiteral("SELECT NOMBENEFICIAIRE FROM TIERS WHERE CODE = 7")).toString(),
+      QStringLiteral("Société Générale"));
+
+  Row changed = tiers;
+  changed.insert(QStringLiteral("CODE"), 8);
+  store.post(QStringLiteral("TIERS"), changed, keyOf(QStringLiteral("TIERS"), tiers));
+  EXPECT_EQ(scalar(other, QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 8")).toInt(), 1);
+
+  store.remove(QStringLiteral("TIERS"), {{QStringLiteral("CODE"), 8}});
+  EXPECT_EQ(scalar(other, QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 0);
+}
+
+TEST_F(RecordsTest, RefusedWritesNameTheProblemAndChangeNothing) {
+  Row tiers{{QStringLiteral("CODE"), 1},
+            {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("Premier")}};
+  store.post(QStringLiteral("TIERS"), tiers);
+  struct Case {
+    const char* table;
+    Row row;
+    const char* mentions;
+  };
+  const QList<Case> cases = {
+      {"TIERS",
+       {{QStringLiteral("CODE"), 1},
+        {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("Doublon")}},
+       "même clé"},
+      {"TIERS", {{QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("Sans code")}}, "CODE"},
+      {"TIERS",
+       {{QStringLiteral("CODE"), 2},
+        {QStringLiteral("IDENTIFIANT"), QStringLiteral("12345678901234")}},
+       "IDENTIFIANT"},
+      {"PERSONNEL",
+       {{QStringLiteral("MATRICULE"), QStringLiteral("A1")},
+        {QStringLiteral("ENFANT"), QStringLiteral("deux")}},
+       "deux"},
+  };
+  for (Case c : cases) {
+    try {
+      store.post(QString::fromLatin1(c.table), c.row);
+      ADD_FAILURE() << "accepted: " << c.mentions;
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.mentions)))
+          << error.message().toStdString();
+      EXPECT_TRUE(error.message().contains(QString::fromLatin1(c.table)))
+          << error.message().toStdString();
+    }
+  }
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 1);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT NOMBENEFICIAIRE FROM TIERS")).toString(),
+            QStringLiteral("Premier"));
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM PERSONNEL")).toInt(), 0);
+}
+
+TEST_F(RecordsTest, ACommandInOneTransactionIsAllOrNothing) {
+  try {
+    Transaction command(base.db());
+    for (int code : {1, 2, 2}) {
+      Row row{{QStringLiteral("CODE"), code}};
+      store.post(QStringLiteral("TIERS"), row);
+    }
+    command.commit();
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 0);
+}
+
+}  // namespace
+}  // namespace sorel
+
+namespace sorel {
+namespace {
+
+TEST(DatastoreSecrets, PasswordsComeFromSettingsAndAreComparedExactly) {
+  QTemporaryDir dir;
+  const QString settings = dir.filePath(QStringLiteral("secrets.ini"));
+  const QByteArray serverPassword = qgetenv("SOREL_DB_PASSWORD");  // set by the server run
+  qputenv("SOREL_SETTINGS", settings.toUtf8());
+  qunsetenv("SOREL_DB_PASSWORD");
+
+  EXPECT_TRUE(Secrets::checkAdministratorPassword(QStringLiteral("plumgrove")));
+  EXPECT_FALSE(Secrets::checkAdministratorPassword(QStringLiteral("plumgrove ")));
+  Secrets::setAdministratorPassword(QStringLiteral("nouveau"));
+  EXPECT_FALSE(Secrets::checkAdministratorPassword(QStringLiteral("plumgrove")));
+  EXPECT_TRUE(Secrets::checkAdministratorPassword(QStringLiteral("nouveau")));
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("nouveau"));  // only a salted hash is kept
+  file.close();
+  EXPECT_EQ(QFileInfo(settings).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+  EXPECT_EQ(Secrets::databasePassword(), QStringLiteral("plumgrove"));
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("[Base]\nMotDePasse=secret-du-serveur\n");
+  file.close();
+  EXPECT_EQ(Secrets::databasePassword(), QStringLiteral("secret-du-serveur"));
+  QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+  EXPECT_THROW(Secrets::databasePassword(), Error);  // readable by others: refused
+  qputenv("SOREL_DB_PASSWORD", "par-environnement");
+  EXPECT_EQ(Secrets::databasePassword(), QStringLiteral("par-environnement"));
+  qputenv("SOREL_DB_PASSWORD", serverPassword);
+  if (serverPassword.isEmpty()) qunsetenv("SOREL_DB_PASSWORD");
+  qunsetenv("SOREL_SETTINGS");
+}
+
+}  // namespace
+}  // namespace sorel
