@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "datastore/core/schema.h"
+#include "shell/core/coreinit.h"
 
 namespace sorel::test {
 
@@ -20,6 +21,7 @@ QString writeIni(const QString& folder, const QString& rep, const QString& excel
 }
 
 TestDatabase::TestDatabase() : server_(qEnvironmentVariable("SOREL_TEST_SERVER")) {
+  initialiseCore();
   rep_ = server_.isEmpty() ? dir_.path() : server_ + QLatin1Char(':') + dir_.path();
   if (!server_.isEmpty()) QFile::setPermissions(dir_.path(), QFile::Permissions(0x7777));
   iniPath_ = writeIni(dir_.path(), rep_);
