@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "datastore/core/tablerules.h"
+
+namespace sorel {
+
+// The active company and exercise: fourteen texts copied from the opened SOCIETE row exactly as
+// stored (trailing spaces included). Empty until a company is opened.
+struct ActiveCompany {
+  QString CodeSociete;  // IDENTIFIANT + CLE + CATEGORIE + ETABSECONDAIRE, the declarant code
+  QString Exercice;     // decimal text of SOCIETE.EXERCICE, "0" when empty
+  QString RaisonSociale;
+  QString Rue;
+  QString Activite;
+  QString Identifiant;
+  QString Cle;
+  QString Categorie;
+  QString EtabSecondaire;
+  QString CodePostal;
+  QString Ville;
+  QString Numero;
+  QString Tva;
+  QString AjouterAnnexeVII;
+
+  bool isOpen() const { return !CodeSociete.isEmpty(); }
+  Scope scope() const { return {CodeSociete, Exercice}; }
+  // The main window's line: name trimmed, three spaces, code, "  Exercice: ", exercise.
+  QString label() const;
+};
+
+// The company whose declarant code is code12 (as stored, 12 characters), with its own exercise,
+// or the given exercise when not empty. Throws Error when no company has that code.
+ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12,
+                          const QString& exercice = {});
+
+}  // namespace sorel
