@@ -23,7 +23,7 @@ void leave(EntryChange& change, const QString& field) {
   Row& row = change.row;
   if (field == QLatin1String("ETATCIVIL")) {
     const QString children = QStringLiteral("ENFANT");
-    if (row.value(field).toString() == QLatin1String("1")) {
+    if (row.value(field).toString().trimmed() == QLatin1String("1")) {
       row.insert(children, 0);
       change.lock << children;
     } else {
