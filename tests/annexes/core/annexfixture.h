@@ -69,4 +69,14 @@ inline Row onlyRow(const QSqlDatabase& db, const AnnexDescriptor& annex, const S
   return all.size() == 1 ? all.first() : Row{};
 }
 
+// Each expected column holds its value; an expected null must be null whatever its type.
+inline void expectValues(const Row& actual, const Row& expected) {
+  for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+    if (it.value().isNull())
+      EXPECT_TRUE(actual.value(it.key()).isNull()) << it.key().toStdString();
+    else
+      EXPECT_EQ(actual.value(it.key()), it.value()) << it.key().toStdString();
+  }
+}
+
 }  // namespace sorel::annexes::test

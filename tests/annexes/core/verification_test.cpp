@@ -130,10 +130,8 @@ TEST(AnnexVerification, EachAnnexCompletesClearsAndRecomputesItsOwnColumns) {
   for (const Case& c : cases) insertRaw(base.db(), annex(c.annex), kScope, 1, c.given);
   verifyAll(base.db(), kScope);
   for (const Case& c : cases) {
-    const Row row = onlyRow(base.db(), annex(c.annex));
-    for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it)
-      EXPECT_EQ(row.value(it.key()), it.value()) << annex(c.annex).name.toStdString() << " "
-                                                 << it.key().toStdString();
+    SCOPED_TRACE(annex(c.annex).name.toStdString());
+    expectValues(onlyRow(base.db(), annex(c.annex)), c.expected);
   }
 }
 
