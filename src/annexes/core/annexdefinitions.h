@@ -6,13 +6,14 @@
 
 namespace sorel::annexes {
 
-const AnnexDescriptor& annexeI();
-const AnnexDescriptor& annexeII();
-const AnnexDescriptor& annexeIII();
-const AnnexDescriptor& annexeIV();
-const AnnexDescriptor& annexeV();
-const AnnexDescriptor& annexeVI();
-const AnnexDescriptor& annexeVII();
+// The descriptions of the seven annexes, built once by allAnnexes().
+AnnexDescriptor annexeI();
+AnnexDescriptor annexeII();
+AnnexDescriptor annexeIII();
+AnnexDescriptor annexeIV();
+AnnexDescriptor annexeV();
+AnnexDescriptor annexeVI();
+AnnexDescriptor annexeVII();
 
 // Columns from their schema declarations: "NAME TYPE", e.g. "ADRESSE VARCHAR(120)".
 QList<AnnexColumn> parseColumns(const QStringList& declarations);

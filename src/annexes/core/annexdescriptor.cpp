@@ -1,6 +1,7 @@
 #include "annexes/core/annexdescriptor.h"
 
 #include <QRegularExpression>
+#include <array>
 
 #include "annexes/core/annexdefinitions.h"
 #include "datastore/core/error.h"
@@ -24,8 +25,13 @@ QString AnnexDescriptor::spreadsheetLetter(const QString& name) const {
 }
 
 const QList<const AnnexDescriptor*>& allAnnexes() {
-  static const QList<const AnnexDescriptor*> all{&annexeI(), &annexeII(), &annexeIII(), &annexeIV(),
-                                                 &annexeV(), &annexeVI(), &annexeVII()};
+  static const std::array<AnnexDescriptor, 7> annexes{
+      annexeI(), annexeII(), annexeIII(), annexeIV(), annexeV(), annexeVI(), annexeVII()};
+  static const QList<const AnnexDescriptor*> all = [] {
+    QList<const AnnexDescriptor*> list;
+    for (const AnnexDescriptor& a : annexes) list << &a;
+    return list;
+  }();
   return all;
 }
 

@@ -65,7 +65,9 @@ void typePicked(EntryChange& change, std::optional<double>) {
   }
 }
 
-AnnexDescriptor make() {
+}  // namespace
+
+AnnexDescriptor annexeI() {
   AnnexDescriptor a;
   a.number = 1;
   a.name = QStringLiteral("Annexe I");
@@ -244,13 +246,6 @@ AnnexDescriptor make() {
   a.leave = leave;
   a.typePicked = typePicked;
   return a;
-}
-
-}  // namespace
-
-const AnnexDescriptor& annexeI() {
-  static const AnnexDescriptor descriptor = make();
-  return descriptor;
 }
 
 }  // namespace sorel::annexes

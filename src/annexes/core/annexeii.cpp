@@ -41,7 +41,9 @@ void leave(EntryChange& change, const QString& field) {
   applyTo(change.row, {entryNet()});
 }
 
-AnnexDescriptor make() {
+}  // namespace
+
+AnnexDescriptor annexeII() {
   AnnexDescriptor a = beneficiaryAnnex(2);
   a.columns = beneficiaryColumns({
       QStringLiteral("TYPEMONTANTSERVIS CHAR(1)"),
@@ -240,13 +242,6 @@ AnnexDescriptor make() {
   a.leave = leave;
   a.typePicked = copyTypeRate;
   return a;
-}
-
-}  // namespace
-
-const AnnexDescriptor& annexeII() {
-  static const AnnexDescriptor descriptor = make();
-  return descriptor;
 }
 
 }  // namespace sorel::annexes

@@ -24,7 +24,9 @@ void leave(EntryChange& change, const QString& field) {
                                                          amount(QStringLiteral("RETENUESC_G_C"))}});
 }
 
-AnnexDescriptor make() {
+}  // namespace
+
+AnnexDescriptor annexeIII() {
   AnnexDescriptor a = beneficiaryAnnex(3);
   a.columns = beneficiaryColumns({
       QStringLiteral("INTERETDESCOMPTES DOUBLE PRECISION"),
@@ -120,13 +122,6 @@ AnnexDescriptor make() {
   a.leave = leave;
   a.typePicked = copyTypeRate;
   return a;
-}
-
-}  // namespace
-
-const AnnexDescriptor& annexeIII() {
-  static const AnnexDescriptor descriptor = make();
-  return descriptor;
 }
 
 }  // namespace sorel::annexes

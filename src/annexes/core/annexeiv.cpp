@@ -62,7 +62,9 @@ void typePicked(EntryChange& change, std::optional<double> rate) {
     for (const QString& column : specificRates()) change.row.insert(column, *rate);
 }
 
-AnnexDescriptor make() {
+}  // namespace
+
+AnnexDescriptor annexeIV() {
   AnnexDescriptor a = beneficiaryAnnex(4);
   a.columns = beneficiaryColumns({
       QStringLiteral("TYPEMONTANTSERVIS CHAR(1)"),
@@ -266,13 +268,6 @@ AnnexDescriptor make() {
   a.leave = leave;
   a.typePicked = typePicked;
   return a;
-}
-
-}  // namespace
-
-const AnnexDescriptor& annexeIV() {
-  static const AnnexDescriptor descriptor = make();
-  return descriptor;
 }
 
 }  // namespace sorel::annexes

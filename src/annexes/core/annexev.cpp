@@ -32,7 +32,9 @@ void leave(EntryChange& change, const QString& field) {
   applyTo(row, {{QStringLiteral("NETSERVIS"), amount(field) - amount(withheld)}});
 }
 
-AnnexDescriptor make() {
+}  // namespace
+
+AnnexDescriptor annexeV() {
   AnnexDescriptor a = beneficiaryAnnex(5);
   a.columns = beneficiaryColumns({
       QStringLiteral("MARCHES DOUBLE PRECISION"),
@@ -172,13 +174,6 @@ AnnexDescriptor make() {
   a.leave = leave;
   a.typePicked = copyTypeRate;
   return a;
-}
-
-}  // namespace
-
-const AnnexDescriptor& annexeV() {
-  static const AnnexDescriptor descriptor = make();
-  return descriptor;
 }
 
 }  // namespace sorel::annexes

@@ -14,7 +14,9 @@ void leave(EntryChange& change, const QString& field) {
                    QStringLiteral("RETENUEINF20000"));
 }
 
-AnnexDescriptor make() {
+}  // namespace
+
+AnnexDescriptor annexeVI() {
   AnnexDescriptor a = beneficiaryAnnex(6);
   a.columns = beneficiaryColumns({
       QStringLiteral("MONTANTRISTOURNES DOUBLE PRECISION"),
@@ -152,13 +154,6 @@ AnnexDescriptor make() {
   a.leave = leave;
   a.typePicked = copyTypeRate;
   return a;
-}
-
-}  // namespace
-
-const AnnexDescriptor& annexeVI() {
-  static const AnnexDescriptor descriptor = make();
-  return descriptor;
 }
 
 }  // namespace sorel::annexes

@@ -12,7 +12,9 @@ void leave(EntryChange& change, const QString& field) {
                           amount(QStringLiteral("MONTANTPAYES")) - amount(field)}});
 }
 
-AnnexDescriptor make() {
+}  // namespace
+
+AnnexDescriptor annexeVII() {
   AnnexDescriptor a = beneficiaryAnnex(7);
   a.columns = beneficiaryColumns({
       QStringLiteral("MONTANTPAYES DOUBLE PRECISION"),
@@ -101,13 +103,6 @@ AnnexDescriptor make() {
   a.typeColumn = QStringLiteral("NUMERORECAP");
   a.leave = leave;
   return a;
-}
-
-}  // namespace
-
-const AnnexDescriptor& annexeVII() {
-  static const AnnexDescriptor descriptor = make();
-  return descriptor;
 }
 
 }  // namespace sorel::annexes

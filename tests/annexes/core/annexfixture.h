@@ -28,10 +28,11 @@ inline void insertRaw(const QSqlDatabase& db, const AnnexDescriptor& annex, cons
   row.insert(QStringLiteral("NUMEROORDRE"), number);
   QStringList columns = row.keys(), placeholders;
   for (const QString& column : columns) placeholders << QLatin1Char(':') + column;
-  runQuery(db,
-           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(annex.table, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
-           row);
+  runQuery(
+      db,
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+          .arg(annex.table, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
+      row);
 }
 
 // The rows a statement returns for the scope. The driver returns a CHAR(n) column of a UTF8
@@ -64,7 +65,8 @@ inline QList<Row> stored(const QSqlDatabase& db, const AnnexDescriptor& annex, c
               scope);
 }
 
-inline Row onlyRow(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope = kScope) {
+inline Row onlyRow(const QSqlDatabase& db, const AnnexDescriptor& annex,
+                   const Scope& scope = kScope) {
   const QList<Row> all = stored(db, annex, scope);
   return all.size() == 1 ? all.first() : Row{};
 }

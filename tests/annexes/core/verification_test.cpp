@@ -12,7 +12,9 @@ namespace {
 using namespace test;
 using sorel::test::TestDatabase;
 
-QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
+QString spaces(int n) {
+  return QString(n, QLatin1Char(' '));
+}
 
 TEST(AnnexVerification, AnnexeIPadsCompletesRecomputesAndLeavesOtherScopesAlone) {
   TestDatabase base;
@@ -142,8 +144,8 @@ Row randomRow(const AnnexDescriptor& annex, QRandomGenerator& random) {
     if (random.bounded(4) == 0) continue;  // left null
     if (column.isText()) {
       static const QStringList words{QStringLiteral(" Société"), QStringLiteral("Ali  "),
-                                     QStringLiteral("x"), QString(), QStringLiteral("O"),
-                                     QStringLiteral("1")};
+                                     QStringLiteral("x"),        QString(),
+                                     QStringLiteral("O"),        QStringLiteral("1")};
       row.insert(column.name, words.at(random.bounded(int(words.size()))).left(column.width));
     } else if (column.sqlType == QLatin1String("DATE")) {
       row.insert(column.name, QDate(2023, 1 + random.bounded(12), 1 + random.bounded(28)));
@@ -195,7 +197,8 @@ TEST(AnnexVerification, AFailureInOneAnnexLeavesEveryAnnexAsItWas) {
     verifyAll(base.db(), kScope);
     FAIL() << "the check should refuse the net amount";
   } catch (const Error& error) {
-    EXPECT_TRUE(error.message().contains(QStringLiteral("Annexe V"))) << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains(QStringLiteral("Annexe V")))
+        << error.message().toStdString();
   }
   EXPECT_TRUE(onlyRow(base.db(), annex(1)).value(QStringLiteral("MONTANTNET")).isNull());
   EXPECT_TRUE(onlyRow(base.db(), annex(5)).value(QStringLiteral("NETSERVIS")).isNull());
