@@ -2,6 +2,8 @@
 
 #include <QSet>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 
 #include "datastore/core/error.h"
 
@@ -21,6 +23,22 @@ QString engineMessage(const QSqlError& error) {
   if (text.isEmpty()) text = error.driverText().trimmed();
   if (text.isEmpty()) text = error.text().trimmed();
   return text;
+}
+
+QVariant fieldValue(const QSqlQuery& query, int i) {
+  constexpr int kFixedText = 452;  // SQL_TEXT, without and with its null flag
+  const QVariant value = query.value(i);
+  const QSqlField field = query.record().field(i);
+  if ((field.typeID() & ~1) != kFixedText || value.isNull()) return value;
+  return value.toString().left(int(field.length() / 4));
+}
+
+QVariantMap currentRow(const QSqlQuery& query) {
+  QVariantMap row;
+  const QSqlRecord record = query.record();
+  for (int i = 0; i < record.count(); ++i)
+    row.insert(record.fieldName(i).toUpper(), fieldValue(query, i));
+  return row;
 }
 
 QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
