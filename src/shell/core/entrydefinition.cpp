@@ -99,7 +99,11 @@ EntryRecord::EntryRecord(const EntryDefinition& definition, QList<ColumnInfo> co
     : definition_(definition),
       columns_(std::move(columns)),
       row_(std::move(row)),
-      originalKey_(std::move(originalKey)) {}
+      originalKey_(std::move(originalKey)) {
+  // Every field is part of the row, so that a required one left empty is named when posting.
+  for (const EntryField& field : definition_.fields)
+    if (!row_.contains(field.column)) row_.insert(field.column, QVariant());
+}
 
 const ColumnInfo* EntryRecord::columnInfo(const QString& column) const {
   for (const ColumnInfo& c : columns_)

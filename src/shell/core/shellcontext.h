@@ -12,8 +12,8 @@ namespace sorel {
 // The main window owns it for the whole run; tests build one without a main window.
 struct ShellContext {
   TDatadeclaration* data = nullptr;
-  ActiveCompany company;
-  PickerSlots pickers;
+  ActiveCompany company{};
+  PickerSlots pickers{};
 
   // The open connection; throws Error in French when the start-up could not connect.
   QSqlDatabase database() const { return data->database(); }
