@@ -49,10 +49,9 @@ std::optional<Statement> ListQuery::search(const QString& caption, const QString
   const QString column = definition_.searchColumn(caption);
   if (column.isEmpty()) return std::nullopt;
   if (text.isEmpty()) return select({}, column, {});
-  // Numbers are matched on their text form, as LIKE does on a numeric column.
-  return select(
-      QStringLiteral("UPPER(CAST(%1 AS VARCHAR(400))) LIKE :pattern ESCAPE '\\'").arg(column),
-      column, {{QStringLiteral("pattern"), prefixPattern(text.toUpper())}});
+  // UPPER reads a number as its text form, so numbers are matched as LIKE always matched them.
+  return select(QStringLiteral("UPPER(%1) LIKE :pattern ESCAPE '\\'").arg(column), column,
+                {{QStringLiteral("pattern"), prefixPattern(text.toUpper())}});
 }
 
 Statement ListQuery::sortBy(const QString& field) const {
