@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include "annexes/ui/annexlistwindow.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/tdatadeclaration.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
 
   sorel::ui::TFrmmain frmmain(context);
   sorel::ui::registerReferenceCommands(frmmain);
+  sorel::ui::registerAnnexCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();

@@ -51,6 +51,7 @@ struct EntryField {
   bool hidden = false;
   QString hint = {};
   QString id = {};  // distinguishes two fields on one column; empty: the column
+  bool amountKinds = false;  // its items are the Annexe VII kinds of amounts (amountKindItems)
 
   QString key() const { return id.isEmpty() ? column : id; }
 };

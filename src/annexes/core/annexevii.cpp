@@ -87,9 +87,9 @@ AnnexDescriptor annexeVII() {
       {.column = QStringLiteral("ACTIVITE"), .label = QStringLiteral("Activité du Bénéficiaire:")},
       {.column = QStringLiteral("ADRESSE"),
        .label = QStringLiteral("Dernière Adresse du Bénéficiaire:")},
-      // Its items come from amountKindItems().
       {.column = QStringLiteral("TYPEMONTANT"),
-       .label = QStringLiteral("Type des Montants Payés:")},
+       .label = QStringLiteral("Type des Montants Payés:"),
+       .amountKinds = true},
       {.column = QStringLiteral("NUMERORECAP"),
        .label = QStringLiteral("Type Retenue (Récap)"),
        .hint = QStringLiteral("Choisir Type des Retenues")},

@@ -82,16 +82,22 @@ QString textFromValue(const QVariant& value) {
   return gridText(value);
 }
 
-QString choiceCode(const QString& entry) {
-  return entry.left(1);
+QString choiceCode(const QString& entry, int width) {
+  return entry.left(width);
 }
 
-int choiceIndex(const QStringList& choices, const QVariant& value) {
+int choiceIndex(const QStringList& choices, const QVariant& value, int width) {
   const QString code = value.toString().trimmed();
   if (code.isEmpty()) return -1;
   for (int i = 0; i < choices.size(); ++i)
-    if (choiceCode(choices[i]) == code.left(1)) return i;
+    if (choiceCode(choices[i], width).trimmed() == code.left(width)) return i;
   return -1;
+}
+
+const EntryField* EntryDefinition::field(const QString& key) const {
+  for (const EntryField& f : fields)
+    if (f.key() == key) return &f;
+  return nullptr;
 }
 
 EntryRecord::EntryRecord(const EntryDefinition& definition, QList<ColumnInfo> columns, Row row,

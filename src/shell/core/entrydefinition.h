@@ -30,6 +30,14 @@ struct EntryField {
   QString group{};         // fields of one group sit in one frame titled with it
   QString fileFilter{};    // File: the chooser's filter
   QString beside{};        // shown on the line of that column's field (tab order unchanged)
+  bool tabStop = true;     // false: reached by the mouse only, skipped by Tab, Enter and Up
+  bool readOnly = false;   // shown, never typed into (and outside the tab order)
+  bool hidden = false;
+  QString hint{};
+  QString id{};        // tells apart two fields on one column; empty: the column
+  int codeWidth = 1;   // Choice: characters of the entry's leading code that are stored
+
+  QString key() const { return id.isEmpty() ? column : id; }
 };
 
 // An entry window: its title, table and fields in tab order.
@@ -41,6 +49,12 @@ struct EntryDefinition {
   QStringList sideTitledGroups;
   // F10 posts at once and closes instead of only marking the window accepted.
   bool postOnF10 = false;
+  // The field (key) that has the focus when the window opens; empty: the first one.
+  QString focusField{};
+  // Columns of fields side by side; the fields fill them in tab order.
+  int formColumns = 1;
+
+  const EntryField* field(const QString& key) const;
 };
 
 // A field as written in the definitions (UTF-8 label); options set on the result.
@@ -60,9 +74,10 @@ QVariant valueFromText(const ColumnInfo& column, const QString& text);
 // The text a field shows for a stored value.
 QString textFromValue(const QVariant& value);
 
-// The stored code of a drop-down entry ("2: N° CIN" -> "2") and the entry of a stored code.
-QString choiceCode(const QString& entry);
-int choiceIndex(const QStringList& choices, const QVariant& value);
+// The stored code of a drop-down entry ("2: N° CIN" -> "2", " 7:Loyers" -> " 7" with width 2)
+// and the entry of a stored code.
+QString choiceCode(const QString& entry, int width = 1);
+int choiceIndex(const QStringList& choices, const QVariant& value, int width = 1);
 
 // A row being edited in an entry window: the window sets fields and leaves them; this applies
 // the conversions and the padding. It never writes to the database.

@@ -15,6 +15,7 @@ struct GridColumn {
   QString field;  // upper-case column name
   QString title;
   ColumnFormat format = ColumnFormat::Plain;
+  QString titleColor{};  // a colour name for the title; empty: the grid's default
 };
 
 // A caption of the search label and the column it searches and orders by.

@@ -149,6 +149,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
   if (role == Qt::DisplayRole) return columns_[section].title;
+  if (role == Qt::ForegroundRole && !columns_[section].titleColor.isEmpty())
+    return QColor(columns_[section].titleColor);
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include "datastore/core/error.h"
 #include "shell/ui/messages.h"
@@ -80,8 +81,22 @@ BrowsePanel::BrowsePanel(ListSession& session, bool withSearch, QWidget* parent)
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { emit currentRowChanged(current.row()); });
   connect(session_.model(), &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
+  grid_->viewport()->installEventFilter(this);
   fitColumns();
   selectRow(0);
+}
+
+bool BrowsePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (wheelMovesRow_ && watched == grid_->viewport() && event->type() == QEvent::Wheel) {
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    const int row = currentRow();
+    QAbstractItemModel* model = session_.model();
+    if (delta < 0 && row + 1 >= model->rowCount() && model->canFetchMore({}))
+      model->fetchMore({});
+    if (delta != 0) selectRow(delta < 0 ? row + 1 : qMax(0, row - 1));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int BrowsePanel::currentRow() const {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,15 +45,27 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
 
-  // One form per group, in the order the groups first appear; fields without a group first.
+  // One form per group, in the order the groups first appear; fields without a group first,
+  // spread over formColumns forms side by side.
   QHash<QString, QFormLayout*> forms;
-  QHash<QString, QHBoxLayout*> besides;
-  const auto formOf = [&](const QString& group) {
-    if (QFormLayout* form = forms.value(group)) return form;
+  QList<QFormLayout*> sideBySide;
+  const auto newForm = [] {
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
+    return form;
+  };
+  const auto formOf = [&](const QString& group) {
+    if (QFormLayout* form = forms.value(group)) return form;
+    QFormLayout* form = newForm();
     if (group.isEmpty()) {
-      layout->addLayout(form);
+      auto* side = new QHBoxLayout;
+      side->addLayout(form, 1);
+      sideBySide << form;
+      for (int c = 1; c < definition_.formColumns; ++c) {
+        sideBySide << newForm();
+        side->addLayout(sideBySide.last(), 1);
+      }
+      layout->addLayout(side);
     } else {
       auto* box =
           new QGroupBox(definition_.sideTitledGroups.contains(group) ? QString() : group, this);
@@ -64,19 +77,31 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
     forms.insert(group, form);
     return form;
   };
+  int ungrouped = 0;
+  for (const EntryField& field : definition_.fields)
+    if (field.group.isEmpty() && !field.hidden && field.beside.isEmpty()) ++ungrouped;
+  const int perColumn = (ungrouped + definition_.formColumns - 1) / qMax(1, definition_.formColumns);
+  int placed = 0;
   for (const EntryField& field : definition_.fields) {
     QWidget* editor = makeField(field);
-    if (!field.beside.isEmpty() && besides.contains(field.beside)) {
-      besides.value(field.beside)->addWidget(editor);
+    if (field.hidden) {
+      editor->hide();
+      continue;
+    }
+    if (!field.beside.isEmpty() && lines_.contains(field.beside)) {
+      lines_.value(field.beside)->addWidget(editor);
       continue;
     }
     auto* line = new QHBoxLayout;
     line->addWidget(editor, 1);
-    besides.insert(field.column, line);
+    lines_.insert(field.key(), line);
+    QFormLayout* form = formOf(field.group);
+    if (field.group.isEmpty()) form = sideBySide.value(qMin(placed++ / qMax(1, perColumn),
+                                                         int(sideBySide.size()) - 1));
     if (field.kind == FieldKind::Check)
-      formOf(field.group)->addRow(QString(), line);
+      form->addRow(QString(), line);
     else
-      formOf(field.group)->addRow(field.label, line);
+      form->addRow(field.label, line);
   }
 
   auto* buttons = new QHBoxLayout;
@@ -107,9 +132,11 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
     case FieldKind::Choice: {
       auto* box = new QComboBox(this);
       box->addItems(field.choices);
-      box->setCurrentIndex(choiceIndex(field.choices, record_.row().value(column)));
-      connect(box, &QComboBox::textActivated, this, [this, column](const QString& entry) {
-        record_.setValue(column, choiceCode(entry));
+      box->setCurrentIndex(
+          choiceIndex(field.choices, record_.row().value(column), field.codeWidth));
+      const int width = field.codeWidth;
+      connect(box, &QComboBox::textActivated, this, [this, column, width](const QString& entry) {
+        record_.setValue(column, choiceCode(entry, width));
       });
       editor = box;
       break;
@@ -141,7 +168,6 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
       }
       connect(edit, &QLineEdit::textEdited, this,
               [this, column](const QString& text) { record_.setText(column, text); });
-      connect(edit, &QLineEdit::editingFinished, this, [this, field] { leaveField(field); });
       editor = edit;
       if (field.kind == FieldKind::File) {
         auto* holder = new QWidget(this);
@@ -161,26 +187,83 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
         });
         edit->setObjectName(column);
         edit->installEventFilter(this);
-        fields_.insert(column, edit);
+        fields_.insert(field.key(), edit);
         return holder;
       }
     }
   }
-  editor->setObjectName(column);
+  editor->setObjectName(field.key());
   editor->installEventFilter(this);
-  fields_.insert(column, editor);
+  editor->setToolTip(field.hint);
+  fields_.insert(field.key(), editor);
+  if (!field.tabStop) editor->setFocusPolicy(Qt::ClickFocus);
+  if (field.readOnly) setLocked(field.key(), true);
   return editor;
 }
 
+void EntryWindow::showValue(const EntryField& field) {
+  QWidget* editor = fields_.value(field.key());
+  const QVariant value = record_.row().value(field.column);
+  const QSignalBlocker quiet(editor);
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    edit->setText(record_.text(field.column));
+  } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    box->setCurrentIndex(choiceIndex(field.choices, value, field.codeWidth));
+  } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+    check->setChecked(value.toString() == QStringLiteral("O"));
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+    memo->setPlainText(record_.text(field.column));
+  }
+}
+
+void EntryWindow::showRecord() {
+  for (const EntryField& field : definition_.fields) showValue(field);
+}
+
+void EntryWindow::setLocked(const QString& key, bool locked) {
+  const EntryField* field = definition_.field(key);
+  QWidget* editor = fields_.value(key);
+  if (!field || !editor) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    edit->setReadOnly(locked);
+  else
+    editor->setEnabled(!locked);
+  const bool reachable = !locked && field->tabStop;
+  editor->setFocusPolicy(reachable ? Qt::StrongFocus : Qt::ClickFocus);
+  editor->setProperty("locked", locked);
+  editor->setStyleSheet(locked ? QStringLiteral("QLineEdit { background: #ececec; }") : QString());
+}
+
+QToolButton* EntryWindow::addButtonBeside(const QString& key, const QString& text,
+                                          const QString& hint) {
+  auto* button = new QToolButton(this);
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setFocusPolicy(Qt::NoFocus);  // outside the tab order
+  if (QHBoxLayout* line = lines_.value(key)) line->addWidget(button);
+  return button;
+}
+
 void EntryWindow::leaveField(const EntryField& field) {
-  auto* edit = qobject_cast<QLineEdit*>(fields_.value(field.column));
-  if (!edit) return;
-  record_.setText(field.column, edit->text());
-  record_.leave(field.column);
-  if (field.padOnExit) edit->setText(record_.text(field.column));
+  if (auto* edit = qobject_cast<QLineEdit*>(fields_.value(field.key()));
+      edit && !edit->isReadOnly()) {
+    record_.setText(field.column, edit->text());
+    record_.leave(field.column);
+    if (field.padOnExit) edit->setText(record_.text(field.column));
+  }
+  if (leaveHook_) leaveHook_(field.key());
 }
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Leaving a field for another control of the window; a drop-down's list, a picker or a
+    // message box taking the focus for a while is not leaving it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+      for (const EntryField& field : definition_.fields)
+        if (fields_.value(field.key()) == watched) leaveField(field);
+    return QWidget::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool memo = qobject_cast<QPlainTextEdit*>(watched) != nullptr;
@@ -220,22 +303,32 @@ void EntryWindow::finish(Result result) {
   closeInFrame(this);
 }
 
+void EntryWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (focused_) return;
+  focused_ = true;
+  if (QWidget* first = fields_.value(definition_.focusField)) first->setFocus();
+}
+
 void EntryWindow::closeEvent(QCloseEvent* event) {
   if (result_ != Result::Accepted) {
     event->accept();  // the row is discarded: nothing was written
+    emit closed();
     return;
   }
   try {
     Row row = record_.row();
     save_(row, record_.originalKey());
     event->accept();
+    emit closed();
   } catch (const Error& error) {
     event->ignore();
     const QString column = fieldNamedIn(definition_, error.message());
     QString message = error.message();
-    for (const EntryField& field : definition_.fields)
-      if (field.column == column)
-        message = QStringLiteral("Champ « %1 » : %2").arg(field.label, message);
+    if (const EntryField* field = definition_.field(column))
+      message = QStringLiteral("Champ « %1 » : %2")
+                    .arg(QString(field->label).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                         message);
     showError(this, message);
     if (QWidget* editor = fields_.value(column)) editor->setFocus();
   }

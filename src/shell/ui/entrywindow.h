@@ -6,7 +6,9 @@
 
 #include "shell/core/entrydefinition.h"
 
+class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 
 namespace sorel::ui {
 
@@ -29,14 +31,33 @@ class EntryWindow : public QWidget {
 
   Result result() const { return result_; }
   const EntryRecord& record() const { return record_; }
-  QWidget* field(const QString& column) const { return fields_.value(column); }
+  EntryRecord& record() { return record_; }
+  const EntryDefinition& definition() const { return definition_; }
+  // The editor of a field, by its key (the column unless the field has an id).
+  QWidget* field(const QString& key) const { return fields_.value(key); }
+
+  // Called after a field is left (its text taken and padded), with the field's key; a window
+  // that computes on leaving a field changes record() there and calls showRecord().
+  void setLeaveHook(std::function<void(const QString& key)> hook) { leaveHook_ = std::move(hook); }
+  // Shows the record's values in every field again.
+  void showRecord();
+  // A locked field is read-only and skipped by Tab, Enter and Up until unlocked.
+  void setLocked(const QString& key, bool locked);
+  // A small button on the line of a field, outside the tab order.
+  QToolButton* addButtonBeside(const QString& key, const QString& text, const QString& hint);
+
+ signals:
+  // The window closed, the row saved or discarded.
+  void closed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* makeField(const EntryField& field);
+  void showValue(const EntryField& field);
   void leaveField(const EntryField& field);
   void moveFocus(bool forward);
   void finish(Result result);
@@ -46,6 +67,9 @@ class EntryWindow : public QWidget {
   SaveFunction save_;
   Result result_ = Result::None;
   QHash<QString, QWidget*> fields_;
+  QHash<QString, QHBoxLayout*> lines_;
+  std::function<void(const QString&)> leaveHook_;
+  bool focused_ = false;
 };
 
 }  // namespace sorel::ui

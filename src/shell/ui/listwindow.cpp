@@ -53,6 +53,22 @@ ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefiniti
   connect(panel_, &BrowsePanel::rowActivated, this, &ListWindow::activateRow);
 }
 
+QPushButton* ListWindow::addButton(const QString& caption, const std::function<void()>& action) {
+  if (!commands_) {
+    commands_ = new QHBoxLayout;
+    qobject_cast<QVBoxLayout*>(listPage_->layout())->addLayout(commands_);
+    commands_->addStretch();
+  }
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(caption);
+  commands_->insertWidget(commands_->count() - 1, button);
+  if (action)
+    connect(button, &QPushButton::clicked, this, action);
+  else
+    button->setEnabled(false);
+  return button;
+}
+
 QPushButton* ListWindow::button(const QString& caption) const {
   return caption.isEmpty() ? nullptr : findChild<QPushButton*>(caption);
 }

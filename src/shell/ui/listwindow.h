@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "shell/core/entrydefinition.h"
@@ -44,6 +45,8 @@ class ListWindow : public QWidget {
   std::shared_ptr<ListSession> sharedSession() const { return session_; }
   BrowsePanel* panel() const { return panel_; }
   QPushButton* button(const QString& caption) const;
+  // A command button on a second strip under the first; a null action leaves it disabled.
+  QPushButton* addButton(const QString& caption, const std::function<void()>& action);
 
  public slots:
   virtual void addRow();
@@ -73,6 +76,7 @@ class ListWindow : public QWidget {
   QVBoxLayout* body_ = nullptr;
   QWidget* listPage_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
+  QHBoxLayout* commands_ = nullptr;
 };
 
 }  // namespace sorel::ui

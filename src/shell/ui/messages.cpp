@@ -13,11 +13,14 @@ void showInformation(QWidget* parent, const QString& message) {
   QMessageBox::information(parent, QApplication::applicationDisplayName(), message);
 }
 
-bool confirmDeletion(QWidget* parent) {
-  return QMessageBox::question(parent, QStringLiteral("Confirmation"),
-                               QStringLiteral("Voulez-vous supprimer l'enregistrement en cours ?"),
+bool confirm(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("Confirmation"), question,
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool confirmDeletion(QWidget* parent) {
+  return confirm(parent, QStringLiteral("Voulez-vous supprimer l'enregistrement en cours ?"));
 }
 
 }  // namespace sorel::ui

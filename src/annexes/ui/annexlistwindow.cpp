@@ -1,0 +1,188 @@
+#include "annexes/ui/annexlistwindow.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "annexes/core/annexcommands.h"
+#include "annexes/core/annexlist.h"
+#include "annexes/core/verification.h"
+#include "annexes/ui/annexentry.h"
+#include "datastore/core/error.h"
+#include "shell/ui/messages.h"
+#include "shell/ui/tfrmmain.h"
+
+namespace sorel::ui {
+
+void registerAnnexCommands(TFrmmain& main) {
+  ShellContext& context = main.context();
+  for (const annexes::AnnexDescriptor* annex : annexes::allAnnexes())
+    main.setCommand(annex->listWindowClass, [&main, &context, annex] {
+      main.openChild([&] { return new AnnexListWindow(context, *annex); });
+    });
+}
+
+namespace {
+
+ListButtons annexButtons() {
+  ListButtons buttons;
+  buttons.print = QStringLiteral("Imprimer etat Global des Retenues");
+  buttons.import = QStringLiteral("Importation des Données à partir d'Excel et Autres");
+  return buttons;
+}
+
+const QString kVerify = QStringLiteral("Vérifier");
+const QString kDeleteAll = QStringLiteral("Effacer Toutes  les données de l'annexe");
+const QString kCopy = QStringLiteral("Importation des Données de l'année N-1");
+
+}  // namespace
+
+AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDescriptor& annex,
+                                 QWidget* parent)
+    : ListWindow(context, annexes::annexList(annex),
+                 annexes::annexEntry(annex, context.database()), annexButtons(), parent),
+      annex_(annex) {
+  setObjectName(annex_.listWindowClass);
+  context_.data->AfficherFinVerification = 1;
+  panel()->setWheelMovesRow(true);
+  button(annexButtons().print)->setEnabled(false);  // printed annexes: not in this release
+
+  addButton(kVerify, [this] { verifyCommand(); });
+  if (annex_.certificates)
+    addButton(QStringLiteral("Imprimer Certificat de Retenue à la source"), nullptr);
+  addButton(kDeleteAll, [this] { deleteAllCommand(); });
+  addButton(kCopy, [this] { copyPreviousYearCommand(); });
+  addButton(QStringLiteral("Export Excel"), nullptr);
+
+  auto* page = qobject_cast<QVBoxLayout*>(listPage()->layout());
+  page->insertWidget(1, buildTotals());
+  buildMenu();
+  refreshTotals();
+}
+
+QWidget* AnnexListWindow::buildTotals() {
+  auto* strip = new QGroupBox(annex_.totalsHeading, this);
+  strip->setObjectName(QStringLiteral("Totaux"));
+  auto* grid = new QGridLayout(strip);
+  grid->setContentsMargins(6, 2, 6, 2);
+  for (int i = 0; i < annex_.totals.size(); ++i) {
+    auto* caption = new QLabel(annex_.totals[i].caption, strip);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    auto* value = new QLabel(strip);
+    value->setObjectName(QStringLiteral("Total%1").arg(i));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setFrameShape(QFrame::Panel);
+    value->setFrameShadow(QFrame::Sunken);
+    value->setMinimumWidth(i == 0 ? 50 : 100);
+    value->setStyleSheet(QStringLiteral("background: white; font-weight: bold; padding: 1px 4px;"));
+    grid->addWidget(caption, 0, i);
+    grid->addWidget(value, 1, i);
+    totals_ << value;
+  }
+  grid->setColumnStretch(int(annex_.totals.size()), 1);
+  return strip;
+}
+
+void AnnexListWindow::buildMenu() {
+  auto* menu = new QMenu(this);
+  const auto item = [&](const QString& caption, const std::function<void()>& action) {
+    QAction* entry = menu->addAction(caption);
+    if (action)
+      connect(entry, &QAction::triggered, this, action);
+    else
+      entry->setEnabled(false);
+  };
+  item(QStringLiteral("Ajouter"), [this] { addRow(); });
+  item(QStringLiteral("Modifier"), [this] { modifyRow(); });
+  item(QStringLiteral("Supprimer"), [this] { removeRow(); });
+  item(QStringLiteral("Vérification"), [this] { verifyCommand(); });
+  item(QStringLiteral("Imprimer"), nullptr);
+  item(QStringLiteral("Fermer"), [this] { closeCommand(); });
+  QTableView* grid = panel()->grid();
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this,
+          [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+}
+
+QStringList AnnexListWindow::totalsShown() const {
+  QStringList texts;
+  for (const QLabel* value : totals_) texts << value->text();
+  return texts;
+}
+
+void AnnexListWindow::refreshTotals() {
+  try {
+    const QStringList texts = annexes::totalsTexts(session().database(), annex_, session().scope());
+    for (int i = 0; i < totals_.size() && i < texts.size(); ++i) totals_[i]->setText(texts[i]);
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
+
+void AnnexListWindow::showEvent(QShowEvent* event) {
+  ListWindow::showEvent(event);
+  context_.data->AfficherFinVerification = 1;
+  refreshTotals();
+}
+
+EntryWindow* AnnexListWindow::openEntry(Row row, Row originalKey) {
+  EntryWindow* window = makeEntry(std::move(row), std::move(originalKey), this);
+  bindAnnexEntry(*window, annex_, context_);
+  connect(window, &EntryWindow::closed, this, &AnnexListWindow::refreshTotals);
+  window->show();
+  window->activateWindow();
+  return window;
+}
+
+void AnnexListWindow::rewriting(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+  try {
+    const int at = panel()->currentRow();
+    session().model()->refresh();
+    panel()->showRows(at);
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+  refreshTotals();
+}
+
+void AnnexListWindow::verifyCommand() {
+  bool done = false;
+  rewriting([&] {
+    annexes::verify(session().database(), annex_, session().scope());
+    done = true;
+  });
+  if (done && annexes::showsEndMessage(context_.data->AfficherFinVerification))
+    showInformation(this, annexes::endMessage());
+}
+
+void AnnexListWindow::deleteAllCommand() {
+  if (!confirm(this,
+               QStringLiteral("Voulez-vous la suppression de toutes les données de l'annexe ?")))
+    return;
+  rewriting([&] {
+    annexes::deleteListed(session().database(), annex_, session().scope(),
+                          session().model()->statement());
+  });
+}
+
+void AnnexListWindow::copyPreviousYearCommand() {
+  bool done = false;
+  rewriting([&] {
+    annexes::copyPreviousYear(session().database(), annex_, session().scope());
+    done = true;
+  });
+  if (done && !annex_.copyEndMessage.isEmpty()) showInformation(this, annex_.copyEndMessage);
+}
+
+}  // namespace sorel::ui
