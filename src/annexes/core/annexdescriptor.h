@@ -50,7 +50,7 @@ struct EntryField {
   bool readOnly = false;
   bool hidden = false;
   QString hint = {};
-  QString id = {};  // distinguishes two fields on one column; empty: the column
+  QString id = {};           // distinguishes two fields on one column; empty: the column
   bool amountKinds = false;  // its items are the Annexe VII kinds of amounts (amountKindItems)
 
   QString key() const { return id.isEmpty() ? column : id; }

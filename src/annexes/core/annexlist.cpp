@@ -65,9 +65,8 @@ QStringList totalsTexts(const QSqlDatabase& db, const AnnexDescriptor& annex, co
   const QList<QVariant> values = totals(db, annex, scope);
   QStringList texts;
   for (qsizetype i = 0; i < values.size(); ++i)
-    texts << (annex.totals.value(i).column.isEmpty()
-                  ? QString::number(values[i].toLongLong())
-                  : gridText(values[i], ColumnFormat::Amount));
+    texts << (annex.totals.value(i).column.isEmpty() ? QString::number(values[i].toLongLong())
+                                                     : gridText(values[i], ColumnFormat::Amount));
   return texts;
 }
 

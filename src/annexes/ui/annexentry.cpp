@@ -25,6 +25,7 @@ void chooseType(EntryWindow& window, const AnnexDescriptor& annex, ShellContext&
   TFrmtyperetenueselect picker(context, Statement{annexes::typeChoiceStatement(annex), {}},
                                &window);
   picker.exec();
+  window.activateWindow();
   std::optional<annexes::PickedType> picked;
   if (takeChoice(context.pickers, PickerKind::WithholdingType))
     picked = annexes::PickedType{context.pickers.PickerResult, context.pickers.TypePickerRate};
@@ -41,11 +42,12 @@ void chooseBeneficiary(EntryWindow& window, const AnnexDescriptor& annex, ShellC
   else
     picker = std::make_unique<TFrmtiersselect>(context, &window);
   picker->exec();
-  const auto chosen = takeChoice(context.pickers,
-                                 personnel ? PickerKind::Personnel : PickerKind::ThirdParty);
+  window.activateWindow();
+  const auto chosen =
+      takeChoice(context.pickers, personnel ? PickerKind::Personnel : PickerKind::ThirdParty);
   if (!chosen) return;
-  window.record().row() = annexes::beneficiaryChosen(annex, window.record().row(), *chosen,
-                                                     context.company.Exercice);
+  window.record().row() =
+      annexes::beneficiaryChosen(annex, window.record().row(), *chosen, context.company.Exercice);
   window.showRecord();
 }
 

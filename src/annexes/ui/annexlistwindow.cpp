@@ -44,8 +44,8 @@ const QString kCopy = QStringLiteral("Importation des Données de l'année N-1")
 
 AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDescriptor& annex,
                                  QWidget* parent)
-    : ListWindow(context, annexes::annexList(annex),
-                 annexes::annexEntry(annex, context.database()), annexButtons(), parent),
+    : ListWindow(context, annexes::annexList(annex), annexes::annexEntry(annex, context.database()),
+                 annexButtons(), parent),
       annex_(annex) {
   setObjectName(annex_.listWindowClass);
   context_.data->AfficherFinVerification = 1;

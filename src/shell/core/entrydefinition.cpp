@@ -51,6 +51,10 @@ bool isDecimal(const ColumnInfo& c) {
 
 }  // namespace
 
+bool holdsNumber(const ColumnInfo& column) {
+  return isWhole(column) || isDecimal(column);
+}
+
 QVariant valueFromText(const ColumnInfo& column, const QString& text) {
   const QString trimmed = text.trimmed();
   // An untyped blob holds the text lines as UTF-8 bytes.

@@ -34,8 +34,8 @@ struct EntryField {
   bool readOnly = false;   // shown, never typed into (and outside the tab order)
   bool hidden = false;
   QString hint{};
-  QString id{};        // tells apart two fields on one column; empty: the column
-  int codeWidth = 1;   // Choice: characters of the entry's leading code that are stored
+  QString id{};       // tells apart two fields on one column; empty: the column
+  int codeWidth = 1;  // Choice: characters of the entry's leading code that are stored
 
   QString key() const { return id.isEmpty() ? column : id; }
 };
@@ -66,6 +66,9 @@ QStringList utf8List(std::initializer_list<const char*> items);
 
 // Appends spaces up to width; a value already that long is unchanged.
 QString padToWidth(const QString& text, int width);
+
+// Whether the column holds a number (its field is aligned to the right).
+bool holdsNumber(const ColumnInfo& column);
 
 // The value a field's text stands for in its column: empty is null; numbers (a comma accepted
 // as the decimal point) and dates (jj/mm/aaaa) are converted; anything else stays text, so that

@@ -91,8 +91,7 @@ bool BrowsePanel::eventFilter(QObject* watched, QEvent* event) {
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     const int row = currentRow();
     QAbstractItemModel* model = session_.model();
-    if (delta < 0 && row + 1 >= model->rowCount() && model->canFetchMore({}))
-      model->fetchMore({});
+    if (delta < 0 && row + 1 >= model->rowCount() && model->canFetchMore({})) model->fetchMore({});
     if (delta != 0) selectRow(delta < 0 ? row + 1 : qMax(0, row - 1));
     return true;
   }

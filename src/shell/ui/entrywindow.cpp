@@ -80,7 +80,8 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
   int ungrouped = 0;
   for (const EntryField& field : definition_.fields)
     if (field.group.isEmpty() && !field.hidden && field.beside.isEmpty()) ++ungrouped;
-  const int perColumn = (ungrouped + definition_.formColumns - 1) / qMax(1, definition_.formColumns);
+  const int perColumn =
+      (ungrouped + definition_.formColumns - 1) / qMax(1, definition_.formColumns);
   int placed = 0;
   for (const EntryField& field : definition_.fields) {
     QWidget* editor = makeField(field);
@@ -96,8 +97,8 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
     line->addWidget(editor, 1);
     lines_.insert(field.key(), line);
     QFormLayout* form = formOf(field.group);
-    if (field.group.isEmpty()) form = sideBySide.value(qMin(placed++ / qMax(1, perColumn),
-                                                         int(sideBySide.size()) - 1));
+    if (field.group.isEmpty())
+      form = sideBySide.value(qMin(placed++ / qMax(1, perColumn), int(sideBySide.size()) - 1));
     if (field.kind == FieldKind::Check)
       form->addRow(QString(), line);
     else
@@ -162,6 +163,8 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
     default: {
       auto* edit = new QLineEdit(record_.text(column), this);
       if (const int width = record_.maxLength(column)) edit->setMaxLength(width);
+      if (const ColumnInfo* info = record_.columnInfo(column); info && holdsNumber(*info))
+        edit->setAlignment(Qt::AlignRight);
       if (field.kind == FieldKind::Date) {
         edit->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
         edit->setMaxLength(10);
@@ -259,9 +262,11 @@ bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
     // Leaving a field for another control of the window; a drop-down's list, a picker or a
     // message box taking the focus for a while is not leaving it.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        watched != justLeft_)
       for (const EntryField& field : definition_.fields)
         if (fields_.value(field.key()) == watched) leaveField(field);
+    justLeft_ = nullptr;
     return QWidget::eventFilter(watched, event);
   }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
@@ -284,6 +289,12 @@ bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EntryWindow::moveFocus(bool forward) {
+  // The field is left first, so that what leaving it locks is already skipped.
+  for (const EntryField& field : definition_.fields)
+    if (fields_.value(field.key()) == focusWidget()) {
+      leaveField(field);
+      justLeft_ = focusWidget();
+    }
   // The controls the Tab key reaches, in the window's tab order.
   QList<QWidget*> chain;
   QWidget* w = this;
@@ -292,10 +303,14 @@ void EntryWindow::moveFocus(bool forward) {
     if (w != this && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
       chain << w;
   } while (w != this);
-  if (chain.isEmpty()) return;
+  if (chain.isEmpty()) {
+    justLeft_ = nullptr;
+    return;
+  }
   const int at = int(chain.indexOf(focusWidget()));
   const int next = at < 0 ? 0 : (at + (forward ? 1 : -1) + chain.size()) % chain.size();
   chain[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  justLeft_ = nullptr;  // the focus-out, when there was one, came synchronously
 }
 
 void EntryWindow::finish(Result result) {
@@ -326,9 +341,9 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
     const QString column = fieldNamedIn(definition_, error.message());
     QString message = error.message();
     if (const EntryField* field = definition_.field(column))
-      message = QStringLiteral("Champ « %1 » : %2")
-                    .arg(QString(field->label).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                         message);
+      message =
+          QStringLiteral("Champ « %1 » : %2")
+              .arg(QString(field->label).replace(QLatin1Char('\n'), QLatin1Char(' ')), message);
     showError(this, message);
     if (QWidget* editor = fields_.value(column)) editor->setFocus();
   }

@@ -70,6 +70,7 @@ class EntryWindow : public QWidget {
   QHash<QString, QHBoxLayout*> lines_;
   std::function<void(const QString&)> leaveHook_;
   bool focused_ = false;
+  QWidget* justLeft_ = nullptr;  // left by Enter or Up: its focus-out is not a second leave
 };
 
 }  // namespace sorel::ui
