@@ -1,5 +1,6 @@
 #include "shell/ui/entrywindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +24,8 @@
 
 namespace sorel::ui {
 namespace {
+
+constexpr int kWidestField = 380;
 
 // "Adresse" written down the side of its frame, one letter per line.
 QLabel* sideTitle(const QString& title, QWidget* parent) {
@@ -124,6 +128,10 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
   connect(cancel, &QPushButton::clicked, this, [this] { finish(Result::Cancelled); });
   connect(close, &QPushButton::clicked, this, [this] { finish(Result::None); });
   setMinimumWidth(560);
+  // As large as its fields need (a window left to size itself gets at most 2/3 of the screen).
+  QSize size = sizeHint();
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableSize());
+  resize(size);
 }
 
 QWidget* EntryWindow::makeField(const EntryField& field) {
@@ -133,6 +141,11 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
     case FieldKind::Choice: {
       auto* box = new QComboBox(this);
       box->addItems(field.choices);
+      // Long entries are shown whole in the open list, cut in the closed box.
+      box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      box->setMinimumContentsLength(18);
+      box->setMaximumWidth(kWidestField);
+      box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
       box->setCurrentIndex(
           choiceIndex(field.choices, record_.row().value(column), field.codeWidth));
       const int width = field.codeWidth;
@@ -163,8 +176,15 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
     default: {
       auto* edit = new QLineEdit(record_.text(column), this);
       if (const int width = record_.maxLength(column)) edit->setMaxLength(width);
-      if (const ColumnInfo* info = record_.columnInfo(column); info && holdsNumber(*info))
+      // Numbers to the right in a short box; texts as wide as their column allows.
+      if (const ColumnInfo* info = record_.columnInfo(column); info && holdsNumber(*info)) {
         edit->setAlignment(Qt::AlignRight);
+        edit->setMaximumWidth(160);
+      } else if (const int width = record_.maxLength(column); width > 0) {
+        edit->setMaximumWidth(
+            qBound(60, fontMetrics().horizontalAdvance(QString(width + 1, QLatin1Char('0'))) + 16,
+                   kWidestField));
+      }
       if (field.kind == FieldKind::Date) {
         edit->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
         edit->setMaxLength(10);
