@@ -49,7 +49,7 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
       annex_(annex) {
   setObjectName(annex_.listWindowClass);
   context_.data->AfficherFinVerification = 1;
-  panel()->setWheelMovesRow(true);
+  moveRowWithWheel(panel()->grid());
   button(annexButtons().print)->setEnabled(false);  // printed annexes: not in this release
 
   addButton(kVerify, [this] { verifyCommand(); });

@@ -25,7 +25,35 @@ class UpperCase : public QValidator {
   }
 };
 
+// The wheel rule of a grid: one row per wheel step, reading further rows when at the last.
+class WheelMovesRow : public QObject {
+ public:
+  explicit WheelMovesRow(QTableView* grid) : QObject(grid), grid_(grid) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel || watched != grid_->viewport())
+      return QObject::eventFilter(watched, event);
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    QAbstractItemModel* model = grid_->model();
+    if (!model || delta == 0 || model->rowCount() == 0) return true;
+    const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+    if (delta < 0 && row + 1 >= model->rowCount() && model->canFetchMore({})) model->fetchMore({});
+    const int next = delta < 0 ? qMin(row + 1, model->rowCount() - 1) : qMax(0, row - 1);
+    grid_->setCurrentIndex(model->index(next, qMax(0, grid_->currentIndex().column())));
+    grid_->selectRow(next);
+    return true;
+  }
+
+ private:
+  QTableView* grid_;
+};
+
 }  // namespace
+
+void moveRowWithWheel(QTableView* grid) {
+  grid->viewport()->installEventFilter(new WheelMovesRow(grid));
+}
 
 QLabel* makeBanner(const QString& text, QWidget* parent) {
   auto* banner = new QLabel(text, parent);
@@ -81,21 +109,8 @@ BrowsePanel::BrowsePanel(ListSession& session, bool withSearch, QWidget* parent)
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { emit currentRowChanged(current.row()); });
   connect(session_.model(), &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
-  grid_->viewport()->installEventFilter(this);
   fitColumns();
   selectRow(0);
-}
-
-bool BrowsePanel::eventFilter(QObject* watched, QEvent* event) {
-  if (wheelMovesRow_ && watched == grid_->viewport() && event->type() == QEvent::Wheel) {
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    const int row = currentRow();
-    QAbstractItemModel* model = session_.model();
-    if (delta < 0 && row + 1 >= model->rowCount() && model->canFetchMore({})) model->fetchMore({});
-    if (delta != 0) selectRow(delta < 0 ? row + 1 : qMax(0, row - 1));
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 int BrowsePanel::currentRow() const {

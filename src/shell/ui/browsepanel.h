@@ -25,12 +25,6 @@ class BrowsePanel : public QWidget {
   void selectRow(int row);
   // Lists the session's rows again (after a write), keeping the cursor near where it was.
   void showRows(int row);
-  // The mouse wheel over the grid moves the cursor one row (down when the wheel turns towards
-  // the user) instead of scrolling the view.
-  void setWheelMovesRow(bool on) { wheelMovesRow_ = on; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
   void rowActivated(int row);
@@ -45,8 +39,11 @@ class BrowsePanel : public QWidget {
   QLabel* caption_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
   QTableView* grid_ = nullptr;
-  bool wheelMovesRow_ = false;
 };
+
+// Makes the mouse wheel over a grid move its cursor one row (down when the wheel turns towards
+// the user) instead of scrolling the view, as the annex lists and the summary table do.
+void moveRowWithWheel(QTableView* grid);
 
 // A banner panel captioned "<<<  ... >>>".
 QLabel* makeBanner(const QString& text, QWidget* parent);
