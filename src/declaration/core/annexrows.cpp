@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "datastore/core/sql.h"
+#include "datastore/core/tablecolumns.h"
 
 namespace sorel::declaration {
 namespace {
@@ -67,6 +68,12 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
                     scopeParameters(scope));
   const QSqlRecord record = query_.record();
   for (int i = 0; i < record.count(); ++i) columns_.insert(record.fieldName(i).toUpper(), i);
+  // The driver pads a CHAR value to four bytes a character; the declared width is the value.
+  for (const ColumnInfo& column : tableColumns(db, t.table)) {
+    const auto it = columns_.constFind(column.name);
+    if (column.type == QLatin1String("CHAR") && it != columns_.cend())
+      charWidths_.insert(it.value(), column.width);
+  }
 }
 
 bool AnnexRowCursor::next() {
@@ -75,7 +82,11 @@ bool AnnexRowCursor::next() {
 
 QVariant AnnexRowCursor::value(const QString& column) const {
   const auto it = columns_.constFind(column);
-  return it == columns_.cend() ? QVariant() : query_.value(it.value());
+  if (it == columns_.cend()) return {};
+  const QVariant value = query_.value(it.value());
+  const auto width = charWidths_.constFind(it.value());
+  if (width == charWidths_.cend() || value.isNull()) return value;
+  return value.toString().left(width.value());
 }
 
 }  // namespace sorel::declaration

@@ -46,6 +46,7 @@ class AnnexRowCursor {
   int annex_;
   QSqlQuery query_;
   QHash<QString, int> columns_;
+  QHash<int, int> charWidths_;  // CHAR columns: index -> declared width
 };
 
 }  // namespace sorel::declaration

@@ -278,8 +278,8 @@ void SummaryTotals::add(int annex, int orderNumber, const ColumnValue& row,
 std::array<SummaryLineType, kSummaryLines> summaryLineTypes(const QSqlDatabase& db) {
   std::array<SummaryLineType, kSummaryLines> types{};
   QSqlQuery query = runQuery(db, QStringLiteral("SELECT CODEFISCAL, ZONERESERVEE, "
-                                                "ZONERESERVEESPACE FROM TYPERETENUE "
-                                                "ORDER BY NUMEROTYPE"));
+                                                "CAST(ZONERESERVEESPACE AS VARCHAR(1)) "
+                                                "FROM TYPERETENUE ORDER BY NUMEROTYPE"));
   for (int k = 0; k < kSummaryLines && query.next(); ++k) {
     types[k].codeFiscal = query.value(0).toString();
     types[k].zone3 = query.value(2).toString() == QLatin1String("O") ? QString(5, QLatin1Char(' '))
