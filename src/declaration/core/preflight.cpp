@@ -42,7 +42,8 @@ Problem warning(int annex, int orderNumber, const QString& column, const QVarian
 }
 
 void checkIdentifier(const AnnexRowCursor& row, QList<Problem>& warnings) {
-  const QString kind = row.value(QStringLiteral("TYPEIDENTIFIANT")).toString();
+  const QVariant kindValue = row.value(QStringLiteral("TYPEIDENTIFIANT"));
+  const QString kind = kindValue.toString();
   const QVariant identifier = row.value(QStringLiteral("IDENTIFIANTBENEFICIAIRE"));
   for (const IdentifierShape& shape : identifierShapes()) {
     if (shape.kind != kind) continue;
