@@ -114,13 +114,7 @@ Row RecordStore::fetch(const QString& table, const Row& key) const {
   const QString statement = QStringLiteral("SELECT * FROM %1 WHERE %2")
                                 .arg(rules.table, keyCondition(rules.key, QStringLiteral("K_")));
   QSqlQuery query = runQuery(db_, statement, keyParameters(rules.key, key, QStringLiteral("K_")));
-  Row row;
-  if (query.next()) {
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-      row.insert(record.fieldName(i).toUpper(), record.value(i));
-  }
-  return row;
+  return query.next() ? currentRow(query) : Row();
 }
 
 QString describeRejectedWrite(const QString& table, const QString& engineText) {

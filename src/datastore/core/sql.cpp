@@ -2,6 +2,8 @@
 
 #include <QSet>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 
 #include "datastore/core/error.h"
 
@@ -23,6 +25,22 @@ QString engineMessage(const QSqlError& error) {
   return text;
 }
 
+QVariant fieldValue(const QSqlQuery& query, int i) {
+  constexpr int kFixedText = 452;  // SQL_TEXT, without and with its null flag
+  const QVariant value = query.value(i);
+  const QSqlField field = query.record().field(i);
+  if ((field.typeID() & ~1) != kFixedText || value.isNull()) return value;
+  return value.toString().left(int(field.length() / 4));
+}
+
+QVariantMap currentRow(const QSqlQuery& query) {
+  QVariantMap row;
+  const QSqlRecord record = query.record();
+  for (int i = 0; i < record.count(); ++i)
+    row.insert(record.fieldName(i).toUpper(), fieldValue(query, i));
+  return row;
+}
+
 QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
                    const QVariantMap& parameters) {
   QSqlQuery query(db);
@@ -36,7 +54,7 @@ QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
 
 QVariant scalar(const QSqlDatabase& db, const QString& statement, const QVariantMap& parameters) {
   QSqlQuery query = runQuery(db, statement, parameters);
-  return query.next() ? query.value(0) : QVariant();
+  return query.next() ? fieldValue(query, 0) : QVariant();
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {

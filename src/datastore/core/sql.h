@@ -16,6 +16,13 @@ QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
 QVariant scalar(const QSqlDatabase& db, const QString& statement,
                 const QVariantMap& parameters = {});
 
+// The value of field i of the query's current record. The driver pads a CHAR(n) value to four
+// bytes a character (the connection is UTF-8); it comes back cut to its n characters.
+QVariant fieldValue(const QSqlQuery& query, int i);
+
+// The current record of the query: upper-case column name -> value (see fieldValue).
+QVariantMap currentRow(const QSqlQuery& query);
+
 // The engine's message for a failed query or connection, without Qt's decoration.
 QString engineMessage(const QSqlError& error);
 

@@ -100,6 +100,11 @@ bool readsAsNumber(const QVariant& value, bool whole) {
 void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
   for (const ColumnInfo& column : tableColumns(db, table)) {
     const QVariant value = row.value(column.name);
+    // The driver would bind a null given to a required column as an empty text or zero.
+    if (value.isNull() && column.required && row.contains(column.name))
+      throw Error(QStringLiteral("La colonne %1 de la table %2 est obligatoire : elle ne peut pas "
+                                 "être vide.")
+                      .arg(column.name, table.toUpper()));
     if (value.isNull()) continue;
     if (isNumber(column) && !readsAsNumber(value, isWholeNumber(column)))
       throw Error(

@@ -37,7 +37,7 @@ ScriptResult runScript(const QSqlDatabase& db, const QString& statement) {
     for (int i = 0; i < record.count(); ++i) result.columns << record.fieldName(i);
     while (query.next()) {
       QStringList values;
-      for (int i = 0; i < record.count(); ++i) values << displayText(query.value(i));
+      for (int i = 0; i < record.count(); ++i) values << displayText(fieldValue(query, i));
       result.rows << values;
     }
   }

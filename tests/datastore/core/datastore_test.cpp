@@ -255,6 +255,11 @@ TEST_F(RecordsTest, ReferenceDefaultsAndTextAsStored) {
   EXPECT_EQ(q.value(1).toString().size(), 40);
   EXPECT_EQ(q.value(2).toInt(), 2023);
   q.finish();
+  // CHAR columns come back at their declared width, whatever the connection's character set.
+  const Row stored = store.fetch(QStringLiteral("SOCIETE"), keyOf(QStringLiteral("SOCIETE"), company));
+  EXPECT_EQ(stored.value(QStringLiteral("CLE")), QStringLiteral("A"));
+  EXPECT_EQ(stored.value(QStringLiteral("ETABSECONDAIRE")), QStringLiteral("000"));
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT CATEGORIE FROM SOCIETE")), QStringLiteral("M"));
 
   Row annex = store.newRow(QStringLiteral("ANNEXEI"), TestDatabase::scope());
   store.post(QStringLiteral("ANNEXEI"), annex);
