@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <memory>
 
 #include "datastore/core/error.h"
@@ -182,10 +183,15 @@ QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& pro
                         company_.AjouterAnnexeVII == QLatin1String("O"));
   for (int annex = 1; annex <= 7; ++annex) {
     if (counts_[annex - 1] == 0) continue;
+    // A total that cannot be written because a row's value cannot is the row's fault alone.
+    QSet<QString> faultedColumns;
     const RecordSink collect = [&](int orderNumber, const QByteArray&,
                                    const QList<filing::FieldFault>& recordFaults) {
-      for (const filing::FieldFault& fault : recordFaults)
+      for (const filing::FieldFault& fault : recordFaults) {
+        if (orderNumber == 0 && faultedColumns.contains(fault.source)) continue;
+        if (orderNumber > 0) faultedColumns.insert(fault.source);
         errors.append(faultProblem(annex, orderNumber, fault));
+      }
     };
     renderAnnex(annex, collect, [&](const AnnexRowCursor& row) {
       summary.add(

@@ -278,12 +278,13 @@ void SummaryTotals::add(int annex, int orderNumber, const ColumnValue& row,
 std::array<SummaryLineType, kSummaryLines> summaryLineTypes(const QSqlDatabase& db) {
   std::array<SummaryLineType, kSummaryLines> types{};
   QSqlQuery query = runQuery(db, QStringLiteral("SELECT CODEFISCAL, ZONERESERVEE, "
-                                                "CAST(ZONERESERVEESPACE AS VARCHAR(1)) "
-                                                "FROM TYPERETENUE ORDER BY NUMEROTYPE"));
+                                                "ZONERESERVEESPACE FROM TYPERETENUE "
+                                                "ORDER BY NUMEROTYPE"));
   for (int k = 0; k < kSummaryLines && query.next(); ++k) {
     types[k].codeFiscal = query.value(0).toString();
-    types[k].zone3 = query.value(2).toString() == QLatin1String("O") ? QString(5, QLatin1Char(' '))
-                                                                     : query.value(1).toString();
+    types[k].zone3 = fieldValue(query, 2).toString() == QLatin1String("O")
+                         ? QString(5, QLatin1Char(' '))
+                         : query.value(1).toString();
   }
   return types;
 }

@@ -13,18 +13,16 @@ QString ActiveCompany::label() const {
 }
 
 ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12, const QString& exercice) {
-  // The driver returns a CHAR value padded to four bytes a character: read them as VARCHAR.
-  QSqlQuery query = runQuery(
-      db,
-      QStringLiteral("SELECT IDENTIFIANT, CAST(CLE AS VARCHAR(1)), CAST(CATEGORIE AS VARCHAR(1)), "
-                     "CAST(ETABSECONDAIRE AS VARCHAR(3)), EXERCICE, RAISON_SOCIALE, RUE, ACTIVITE, "
-                     "CODEPOSTAL, VILLE, NUMERO, CAST(TVA AS VARCHAR(1)), "
-                     "CAST(AJOUTERANNEXEVII AS VARCHAR(1)) FROM SOCIETE "
-                     "WHERE IDENTIFIANT || CLE || CATEGORIE || ETABSECONDAIRE = :code"),
-      {{QStringLiteral("code"), code12}});
+  QSqlQuery query =
+      runQuery(db,
+               QStringLiteral(
+                   "SELECT IDENTIFIANT, CLE, CATEGORIE, ETABSECONDAIRE, EXERCICE, RAISON_SOCIALE, "
+                   "RUE, ACTIVITE, CODEPOSTAL, VILLE, NUMERO, TVA, AJOUTERANNEXEVII FROM SOCIETE "
+                   "WHERE IDENTIFIANT || CLE || CATEGORIE || ETABSECONDAIRE = :code"),
+               {{QStringLiteral("code"), code12}});
   if (!query.next())
     throw Error(QStringLiteral("Aucune société n'a le code déclarant « %1 ».").arg(code12));
-  const auto text = [&query](int i) { return query.value(i).toString(); };
+  const auto text = [&query](int i) { return fieldValue(query, i).toString(); };
   ActiveCompany company;
   company.Identifiant = text(0);
   company.Cle = text(1);
