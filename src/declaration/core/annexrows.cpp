@@ -67,26 +67,31 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
   query_ = runQuery(db, state == RowState::Verified ? verifiedSelect(t) : storedSelect(t),
                     scopeParameters(scope));
   const QSqlRecord record = query_.record();
-  for (int i = 0; i < record.count(); ++i) columns_.insert(record.fieldName(i).toUpper(), i);
+  charWidths_.assign(record.count(), -1);
+  for (int i = 0; i < record.count(); ++i)
+    columns_.emplace(record.fieldName(i).toUpper().toStdString(), i);
   // The driver pads a CHAR value to four bytes a character; the declared width is the value.
   for (const ColumnInfo& column : tableColumns(db, t.table)) {
-    const auto it = columns_.constFind(column.name);
-    if (column.type == QLatin1String("CHAR") && it != columns_.cend())
-      charWidths_.insert(it.value(), column.width);
+    const int i = indexOf(column.name.toStdString());
+    if (column.type == QLatin1String("CHAR") && i >= 0) charWidths_[i] = column.width;
   }
+  orderIndex_ = indexOf("NUMEROORDRE");
 }
 
 bool AnnexRowCursor::next() {
   return query_.next();
 }
 
-QVariant AnnexRowCursor::value(const QString& column) const {
-  const auto it = columns_.constFind(column);
-  if (it == columns_.cend()) return {};
-  const QVariant value = query_.value(it.value());
-  const auto width = charWidths_.constFind(it.value());
-  if (width == charWidths_.cend() || value.isNull()) return value;
-  return value.toString().left(width.value());
+int AnnexRowCursor::indexOf(std::string_view column) const {
+  const auto it = columns_.find(column);
+  return it == columns_.end() ? -1 : it->second;
+}
+
+QVariant AnnexRowCursor::valueAt(int index) const {
+  if (index < 0) return {};
+  const QVariant value = query_.value(index);
+  if (charWidths_[index] < 0 || value.isNull()) return value;
+  return value.toString().left(charWidths_[index]);
 }
 
 }  // namespace sorel::declaration

@@ -134,21 +134,31 @@ void DeclarationFiles::renderAnnex(int annex, const RecordSink& sink,
   sink(0, renderOwn(filing::annexHeaderRecord(), faults), faults);
 
   const filing::RecordLayout& line = filing::annexLineRecord(annex);
-  const QList<filing::FieldSpec> amounts = filing::amountFields(line);
-  QHash<QString, double> totals;
   context_[src::recordKind] = QStringLiteral("L%1").arg(annex);
+  const QList<filing::FieldSpec> amounts = filing::amountFields(line);
+  std::vector<double> totals(amounts.size(), 0.0);
   int rows = 0;
   {
     AnnexRowCursor cursor(db_, annex, company_.scope(), rows_);
-    const filing::ValueLookup values = [this, &cursor](const QString& source) {
-      const auto it = context_.constFind(source);
-      return it != context_.cend() ? it.value() : cursor.value(source);
+    // Where each field's value comes from, resolved once for all the rows.
+    std::vector<int> columns;
+    std::vector<QVariant> constants;
+    for (const filing::FieldSpec& field : line.fields) {
+      const bool own = context_.contains(field.source);
+      columns.push_back(own ? -1 : cursor.indexOf(field.source.toStdString()));
+      constants.push_back(own ? context_.value(field.source) : QVariant());
+    }
+    std::vector<int> amountColumns;
+    for (const filing::FieldSpec& amount : amounts)
+      amountColumns.push_back(cursor.indexOf(amount.source.toStdString()));
+    const filing::FieldValues values = [&](int field) {
+      return columns[field] >= 0 ? cursor.valueAt(columns[field]) : constants[field];
     };
     while (cursor.next()) {
       faults.clear();
       const QByteArray record = filing::writeRecord(line, values, faults);
-      for (const filing::FieldSpec& amount : amounts)
-        totals[amount.source] += filing::amountOf(cursor.value(amount.source));
+      for (size_t i = 0; i < amountColumns.size(); ++i)
+        totals[i] += filing::amountOf(cursor.valueAt(amountColumns[i]));
       sink(cursor.orderNumber(), record, faults);
       eachRow(cursor);
       ++rows;
@@ -163,11 +173,12 @@ void DeclarationFiles::renderAnnex(int annex, const RecordSink& sink,
 
   context_[src::recordKind] = QStringLiteral("T%1").arg(annex);
   faults.clear();
+  QHash<QString, QVariant> sums;
+  for (int i = 0; i < amounts.size(); ++i) sums.insert(amounts[i].source, totals[i]);
   const QByteArray total = filing::writeRecord(
       filing::annexTotalRecord(annex),
-      [this, &totals](const QString& source) {
-        const auto it = context_.constFind(source);
-        return it != context_.cend() ? it.value() : QVariant(totals.value(source));
+      [this, &sums](const QString& source) {
+        return context_.contains(source) ? context_.value(source) : sums.value(source);
       },
       faults);
   sink(0, total, faults);
@@ -195,7 +206,7 @@ QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& pro
     };
     renderAnnex(annex, collect, [&](const AnnexRowCursor& row) {
       summary.add(
-          annex, row.orderNumber(), [&row](const QString& column) { return row.value(column); },
+          annex, row.orderNumber(), [&row](std::string_view column) { return row.value(column); },
           errors);
       if (check) check(annex, row);
       advance(progress);

@@ -46,11 +46,12 @@ QString shownValue(const QVariant& value) {
   return value.toString();
 }
 
-QByteArray writeRecord(const RecordLayout& layout, const ValueLookup& values,
+QByteArray writeRecord(const RecordLayout& layout, const FieldValues& values,
                        QList<FieldFault>& faults) {
   QByteArray record(layout.length, ' ');
-  for (const FieldSpec& field : layout.fields) {
-    const QVariant value = readsValue(field.format) ? values(field.source) : QVariant();
+  for (int i = 0; i < layout.fields.size(); ++i) {
+    const FieldSpec& field = layout.fields[i];
+    const QVariant value = readsValue(field.format) ? values(i) : QVariant();
     try {
       const QByteArray bytes = toWindows1252(fieldText(field, value));
       record.replace(field.position - 1, bytes.size(), bytes);
@@ -59,6 +60,12 @@ QByteArray writeRecord(const RecordLayout& layout, const ValueLookup& values,
     }
   }
   return record;
+}
+
+QByteArray writeRecord(const RecordLayout& layout, const ValueLookup& values,
+                       QList<FieldFault>& faults) {
+  return writeRecord(
+      layout, [&](int field) { return values(layout.fields[field].source); }, faults);
 }
 
 QString readField(const QByteArray& record, const FieldSpec& field) {

@@ -48,8 +48,13 @@ struct FieldFault {
   QString reason;
 };
 
+// The value of the field at this position in layout.fields, for the record being written.
+using FieldValues = std::function<QVariant(int field)>;
+
 // The record as Windows-1252 bytes, exactly layout.length long (CR LF not included). Every
 // value that cannot be written is appended to faults and its field left blank.
+QByteArray writeRecord(const RecordLayout& layout, const FieldValues& values,
+                       QList<FieldFault>& faults);
 QByteArray writeRecord(const RecordLayout& layout, const ValueLookup& values,
                        QList<FieldFault>& faults);
 

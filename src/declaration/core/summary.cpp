@@ -15,9 +15,9 @@ using filing::amountOf;
 // What a rule reads of the row being added.
 struct RowReader {
   const ColumnValue& row;
-  double amount(const char* column) const { return amountOf(row(QLatin1String(column))); }
+  double amount(const char* column) const { return amountOf(row(column)); }
   bool positive(const char* column) const { return amount(column) > 0; }
-  QString text(const char* column) const { return row(QLatin1String(column)).toString(); }
+  QString text(const char* column) const { return row(column).toString(); }
   bool is(const char* column, const char* value) const {
     return text(column) == QLatin1String(value);
   }
@@ -254,7 +254,7 @@ void SummaryTotals::add(int annex, int orderNumber, const ColumnValue& row,
                         QList<Problem>& problems) {
   const RowReader reader{row};
   if (annex == 7) {
-    const int line = row(QStringLiteral("NUMERORECAP")).toInt();
+    const int line = row("NUMERORECAP").toInt();
     if (withAnnexeVII_ && line >= 1 && line <= kSummaryLines) {
       base_[line - 1] += reader.amount("MONTANTPAYES");
       withheld_[line - 1] += reader.amount("RETENUALASOURCE");
@@ -265,7 +265,7 @@ void SummaryTotals::add(int annex, int orderNumber, const ColumnValue& row,
   if (annex == 4 && reader.positive("MONTANTBRUTS") && !kindNumber(reader)) {
     problems.append({Problem::Severity::Error, annex, orderNumber, rowPlace(annex, orderNumber),
                      QStringLiteral("TYPEMONTANTSERVIS"),
-                     filing::shownValue(row(QStringLiteral("TYPEMONTANTSERVIS"))),
+                     filing::shownValue(row("TYPEMONTANTSERVIS")),
                      QStringLiteral("le type de montant servi doit être un nombre entier")});
   }
   for (const SummaryRule& rule : rules()) {
@@ -338,7 +338,7 @@ SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& compan
   QList<Problem> problems;
   for (const AnnexTable& annex : annexTables()) {
     AnnexRowCursor cursor(db, annex.number, company.scope(), RowState::Stored);
-    const ColumnValue value = [&cursor](const QString& column) { return cursor.value(column); };
+    const ColumnValue value = [&cursor](std::string_view column) { return cursor.value(column); };
     while (cursor.next()) {
       result.present[annex.number - 1] = true;
       totals.add(annex.number, cursor.orderNumber(), value, problems);

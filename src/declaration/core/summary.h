@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "declaration/core/problem.h"
 #include "shell/core/activecompany.h"
@@ -34,7 +35,7 @@ struct SummaryResult {
 };
 
 // The value of a column of the annex row being read.
-using ColumnValue = std::function<QVariant(const QString& column)>;
+using ColumnValue = std::function<QVariant(std::string_view column)>;
 
 // The base and withheld totals of the 48 lines, fed one annex row at a time. Every rule is
 // tested on its own for every row: one row can feed several lines.
