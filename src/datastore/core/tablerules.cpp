@@ -105,24 +105,6 @@ void registerDatastoreRules() {
                  wholeTable(QStringLiteral("NUMEROPAGE")),
                  {},
                  {}});
-
-  // The annexes: numbered per company and exercise. Their defaults and null replacement belong
-  // to the annex engine, which registers the full rules over these.
-  const QString ordre = QStringLiteral("NUMEROORDRE");
-  RuleBook::add({QStringLiteral("ANNEXEI"),
-                 {code, QStringLiteral("EXERCICE"), ordre},
-                 perCompany(ordre, code),
-                 {},
-                 {}});
-  for (const char* annex :
-       {"ANNEXEII", "ANNEXEIII", "ANNEXEIV", "ANNEXEV", "ANNEXEVI", "ANNEXEVII"}) {
-    const QString identifiant = QStringLiteral("IDENTIFIANT");
-    RuleBook::add({QString::fromLatin1(annex),
-                   {identifiant, QStringLiteral("EXERCICE"), ordre},
-                   perCompany(ordre, identifiant),
-                   {},
-                   {}});
-  }
 }
 
 }  // namespace sorel

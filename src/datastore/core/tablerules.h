@@ -46,7 +46,7 @@ class RuleBook {
 };
 
 // Registers the rules of the tables the data store owns (companies, reference data,
-// bookkeeping, summary, page footers, and the numbering of the annexes). Idempotent.
+// bookkeeping, summary, page footers). The annex engine registers the annex tables. Idempotent.
 void registerDatastoreRules();
 
 // Helper for before-post rules: a null or missing column becomes the value.

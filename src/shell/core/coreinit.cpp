@@ -1,5 +1,6 @@
 #include "shell/core/coreinit.h"
 
+#include "annexes/core/recordrules.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel {
@@ -9,6 +10,7 @@ void initialiseCore() {
   if (done) return;
   done = true;
   registerDatastoreRules();
+  annexes::registerRules();
 }
 
 }  // namespace sorel

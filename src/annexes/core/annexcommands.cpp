@@ -1,0 +1,124 @@
+#include "annexes/core/annexcommands.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "datastore/core/error.h"
+#include "datastore/core/sql.h"
+
+namespace sorel::annexes {
+namespace {
+
+QString inScope(const AnnexDescriptor& annex,
+                const QString& exercise = QStringLiteral("exercice")) {
+  return QStringLiteral("%1 = :codesociete AND EXERCICE = :%2").arg(annex.companyColumn, exercise);
+}
+
+QVariantMap parameters(const Scope& scope) {
+  return {{QStringLiteral("codesociete"), scope.codeSociete},
+          {QStringLiteral("exercice"), scope.exercice}};
+}
+
+QString previousExercise(const AnnexDescriptor& annex, const Scope& scope) {
+  bool ok = false;
+  const int year = scope.exercice.trimmed().toInt(&ok);
+  if (!ok)
+    throw Error(QStringLiteral("%1 : l'exercice « %2 » n'est pas une année ; l'année précédente "
+                               "ne peut pas être copiée.")
+                    .arg(annex.name, scope.exercice));
+  return QString::number(year - 1);
+}
+
+}  // namespace
+
+QList<QVariant> totals(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
+  QStringList fields;
+  for (const TotalField& total : annex.totals)
+    fields << (total.column.isEmpty() ? QStringLiteral("COUNT(*)")
+                                      : QStringLiteral("COALESCE(SUM(%1), 0e0)").arg(total.column));
+  QSqlQuery query =
+      runQuery(db,
+               QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                   .arg(fields.join(QStringLiteral(", ")), annex.table, inScope(annex)),
+               parameters(scope));
+  QList<QVariant> values;
+  query.next();
+  for (qsizetype i = 0; i < annex.totals.size(); ++i)
+    values << (annex.totals.at(i).column.isEmpty() ? QVariant(query.value(int(i)).toInt())
+                                                   : QVariant(query.value(int(i)).toDouble()));
+  return values;
+}
+
+int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
+  QVariantMap p = parameters(scope);
+  p.insert(QStringLiteral("previous"), previousExercise(annex, scope));
+
+  // The copies: last year's row, the active exercise, the cleared columns, the post defaults.
+  QList<Computation> steps;
+  for (const QString& column : annex.copyCleared) steps.append({column, Expr::constant(0.0)});
+  steps += asComputations(annex.postDefaults);
+  const QHash<QString, Expr> values = composed(steps);
+  QStringList columns, fields;
+  for (const AnnexColumn& column : annex.columns) {
+    columns << column.name;
+    if (column.name == QLatin1String("EXERCICE"))
+      fields << QStringLiteral("CAST(:exercice AS %1)").arg(column.sqlType);
+    else
+      fields << values.value(column.name, Expr::column(column.name)).sql();
+  }
+
+  Transaction transaction(db);
+  const QVariant taken = scalar(
+      db,
+      QStringLiteral("SELECT FIRST 1 p.NUMEROORDRE FROM %1 p WHERE p.%2 = :codesociete AND "
+                     "p.EXERCICE = :previous AND EXISTS (SELECT 1 FROM %1 n WHERE n.%2 = "
+                     ":codesociete AND n.EXERCICE = :exercice AND n.NUMEROORDRE = p.NUMEROORDRE) "
+                     "ORDER BY p.NUMEROORDRE")
+          .arg(annex.table, annex.companyColumn),
+      p);
+  if (!taken.isNull())
+    throw Error(QStringLiteral("%1 : le N°Ordre %2 de l'exercice %3 existe déjà dans l'exercice "
+                               "%4 ; aucune ligne n'a été copiée.")
+                    .arg(annex.name, taken.toString(),
+                         p.value(QStringLiteral("previous")).toString(), scope.exercice));
+  QSqlQuery insert = runQuery(
+      db,
+      QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
+          .arg(annex.table, columns.join(QStringLiteral(", ")), fields.join(QStringLiteral(", ")),
+               inScope(annex, QStringLiteral("previous"))),
+      p);
+  const int copied = insert.numRowsAffected();
+  transaction.commit();
+  return copied;
+}
+
+int deleteAll(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
+  Transaction transaction(db);
+  QSqlQuery query =
+      runQuery(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(annex.table, inScope(annex)),
+               parameters(scope));
+  const int deleted = query.numRowsAffected();
+  transaction.commit();
+  return deleted;
+}
+
+int deleteRows(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope,
+               const QList<int>& numbers) {
+  Transaction transaction(db);
+  QSqlQuery query(db);
+  if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND NUMEROORDRE = :numero")
+                         .arg(annex.table, inScope(annex))))
+    throw Error(engineMessage(query.lastError()));
+  int deleted = 0;
+  for (int number : numbers) {
+    query.bindValue(QStringLiteral(":codesociete"), scope.codeSociete);
+    query.bindValue(QStringLiteral(":exercice"), scope.exercice);
+    query.bindValue(QStringLiteral(":numero"), number);
+    if (!query.exec()) throw Error(engineMessage(query.lastError()));
+    deleted += query.numRowsAffected();
+  }
+  transaction.commit();
+  return deleted;
+}
+
+}  // namespace sorel::annexes

@@ -1,0 +1,50 @@
+#pragma once
+
+// Building blocks shared by the seven annex definitions (annexei.cpp … annexevii.cpp).
+
+#include "annexes/core/annexdescriptor.h"
+
+namespace sorel::annexes {
+
+// The descriptions of the seven annexes, built once by allAnnexes().
+AnnexDescriptor annexeI();
+AnnexDescriptor annexeII();
+AnnexDescriptor annexeIII();
+AnnexDescriptor annexeIV();
+AnnexDescriptor annexeV();
+AnnexDescriptor annexeVI();
+AnnexDescriptor annexeVII();
+
+// Columns from their schema declarations: "NAME TYPE", e.g. "ADRESSE VARCHAR(120)".
+QList<AnnexColumn> parseColumns(const QStringList& declarations);
+
+// Annexes II to VII: the common head of the table (company, exercise, order number and the
+// beneficiary's identity) followed by the annex's own columns.
+QList<AnnexColumn> beneficiaryColumns(const QStringList& own);
+// Their identity texts, padded by the verification and on leaving the field.
+QStringList beneficiaryIdentity();
+// Their spreadsheet models: columns A to I are the same, the annex's own follow from J.
+QStringList beneficiarySpreadsheet(const QStringList& own);
+// Starts the descriptor of one of Annexes II to VII: name, table, company column, identity.
+AnnexDescriptor beneficiaryAnnex(int number);
+
+// Each column null or new becomes 0.
+QList<Default> zeros(const QStringList& columns);
+
+// The entry-window fields every annex of II to VII shows read-only, outside the tab order.
+QList<EntryField> readOnlyHeading(bool withType);
+inline const QStringList kPersonItems{QStringLiteral("1: Personne Physiqye"),
+                                      QStringLiteral("2: Personne Morale")};
+inline const QStringList kIdentifierItems{
+    QStringLiteral("1: Matricule Fiscal"), QStringLiteral("2: N°C.I.N"),
+    QStringLiteral("3: N°Carte Séjour"), QStringLiteral("4: Id Personnes Non domiciliées")};
+
+// Entry rules shared by several annexes.
+double amountIn(const Row& row, const QString& column);
+// target := amount × rate / 100 when the amount and the type's rate (TAUXRETENUE) are positive.
+void withholdAtRate(Row& row, const QString& amountColumn, const QString& rateColumn,
+                    const QString& target);
+// Writes the picked type's rate into TAUXRETENUE; nothing when no type was picked.
+void copyTypeRate(EntryChange& change, std::optional<double> rate);
+
+}  // namespace sorel::annexes

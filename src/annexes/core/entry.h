@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <optional>
+
+#include "annexes/core/annexdescriptor.h"
+
+namespace sorel::annexes {
+
+// What the entry windows compute when the user leaves a field: the identity texts are padded to
+// their width, then the annex's own rule runs (totals and net, rates, locks). No widget here:
+// the window hands the row in and shows the row that comes back.
+EntryChange leaveField(const AnnexDescriptor& annex, const Row& row, const QString& field);
+
+// A withholding type chosen with the type button.
+struct PickedType {
+  int number = 0;
+  double rate = 0;
+};
+// The type button: the picked number goes to the annex's type column, then the annex's rule
+// runs (the rate copied, or Annexe I's locks, which apply even when nothing was picked).
+EntryChange pickType(const AnnexDescriptor& annex, const Row& row,
+                     std::optional<PickedType> picked);
+// The statement listing the types the type button offers.
+QString typeChoiceStatement(const AnnexDescriptor& annex);
+
+// Annexe I: the picked employee (a PERSONNEL row) fills the identity and the period of work:
+// start on the hiring date when it falls in the exercise, else 1 January; end 31 December.
+Row employeeChosen(const Row& row, const Row& employee, const QString& exercice);
+// Annexes II to VI: the picked third party (a TIERS row) fills the beneficiary's identity.
+Row thirdPartyChosen(const Row& row, const Row& thirdParty);
+// Whether the beneficiary button shows no list because the identifier typed already names an
+// employee's MATRICULE (Annexe I, ignoring case) or a third party's CODE (the others).
+bool namesKnownBeneficiary(const QSqlDatabase& db, const AnnexDescriptor& annex,
+                           const QString& identifier);
+
+// Annexe VII: the items of the kind-of-amount list, "NN:DESIGNATION" with a two-character code
+// (a space before the numbers up to 9), in NUMEROTYPE order.
+QStringList amountKindItems(const QSqlDatabase& db);
+
+}  // namespace sorel::annexes

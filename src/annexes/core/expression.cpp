@@ -1,0 +1,175 @@
+#include "annexes/core/expression.h"
+
+#include <cmath>
+
+namespace sorel::annexes {
+namespace {
+
+bool isNull(const QVariant& value) {
+  return !value.isValid() || value.isNull();
+}
+
+}  // namespace
+
+Expr::Expr() : node_(std::make_shared<const Node>(Node{Kind::Constant, {}, {}, 0, {}, {}})) {}
+
+Expr Expr::column(const QString& name) {
+  return Expr(std::make_shared<const Node>(Node{Kind::Column, name, {}, 0, {}, {}}));
+}
+
+Expr Expr::constant(const QVariant& value) {
+  return Expr(std::make_shared<const Node>(Node{Kind::Constant, {}, value, 0, {}, {}}));
+}
+
+Expr Expr::make(Kind kind, const Expr& left, const Expr& right) {
+  return Expr(std::make_shared<const Node>(Node{kind, {}, {}, 0, left.node_, right.node_}));
+}
+
+Expr Expr::orElse(const QVariant& fallback) const {
+  if (!nullable()) return *this;
+  return Expr(std::make_shared<const Node>(Node{Kind::Coalesce, {}, fallback, 0, node_, {}}));
+}
+
+Expr Expr::padded(int width) const {
+  return Expr(std::make_shared<const Node>(Node{Kind::Pad, {}, {}, width, node_, {}}));
+}
+
+Expr Expr::operator+(const Expr& other) const {
+  return make(Kind::Add, *this, other);
+}
+Expr Expr::operator-(const Expr& other) const {
+  return make(Kind::Subtract, *this, other);
+}
+
+bool Expr::nullable() const {
+  switch (node_->kind) {
+    case Kind::Column:
+      return true;
+    case Kind::Constant:
+    case Kind::Coalesce:
+      return isNull(node_->value);
+    case Kind::Pad:
+      return false;
+    case Kind::Add:
+    case Kind::Subtract:
+      return Expr(node_->left).nullable() || Expr(node_->right).nullable();
+  }
+  return true;
+}
+
+Expr Expr::substituted(const QHash<QString, Expr>& values) const {
+  const Expr left = node_->left ? Expr(node_->left).substituted(values) : *this;
+  switch (node_->kind) {
+    case Kind::Column:
+      return values.value(node_->name, *this);
+    case Kind::Constant:
+      return *this;
+    case Kind::Coalesce:
+      return left.orElse(node_->value);
+    case Kind::Pad:
+      return left.padded(node_->width);
+    case Kind::Add:
+    case Kind::Subtract:
+      return make(node_->kind, left, Expr(node_->right).substituted(values));
+  }
+  return *this;
+}
+
+QString Expr::sql() const {
+  const auto side = [](const std::shared_ptr<const Node>& node) { return Expr(node).sql(); };
+  switch (node_->kind) {
+    case Kind::Column:
+      return node_->name;
+    case Kind::Constant:
+      return sqlLiteral(node_->value);
+    case Kind::Coalesce:
+      return QStringLiteral("COALESCE(%1, %2)").arg(side(node_->left), sqlLiteral(node_->value));
+    case Kind::Pad: {
+      const Expr text(node_->left);
+      const QString source =
+          text.nullable() ? QStringLiteral("COALESCE(%1, '')").arg(text.sql()) : text.sql();
+      return QStringLiteral("RPAD(%1, %2)").arg(source).arg(node_->width);
+    }
+    case Kind::Add:
+      return QStringLiteral("(%1 + %2)").arg(side(node_->left), side(node_->right));
+    case Kind::Subtract:
+      return QStringLiteral("(%1 - %2)").arg(side(node_->left), side(node_->right));
+  }
+  return {};
+}
+
+QVariant Expr::evaluate(const Row& row) const {
+  switch (node_->kind) {
+    case Kind::Column:
+      return row.value(node_->name);
+    case Kind::Constant:
+      return node_->value;
+    case Kind::Coalesce: {
+      const QVariant value = Expr(node_->left).evaluate(row);
+      return isNull(value) ? node_->value : value;
+    }
+    case Kind::Pad: {
+      const QVariant value = Expr(node_->left).evaluate(row);
+      const QString text = isNull(value) ? QString() : value.toString();
+      return text.leftJustified(node_->width, QLatin1Char(' '), true);
+    }
+    case Kind::Add:
+    case Kind::Subtract: {
+      const QVariant a = Expr(node_->left).evaluate(row);
+      const QVariant b = Expr(node_->right).evaluate(row);
+      if (isNull(a) || isNull(b)) return {};
+      return node_->kind == Kind::Add ? a.toDouble() + b.toDouble() : a.toDouble() - b.toDouble();
+    }
+  }
+  return {};
+}
+
+Expr amount(const QString& column) {
+  return Expr::column(column).orElse(0.0);
+}
+
+Expr sumOf(const QStringList& columns) {
+  Expr total = amount(columns.first());
+  for (qsizetype i = 1; i < columns.size(); ++i) total = total + amount(columns.at(i));
+  return total;
+}
+
+QList<Computation> asComputations(const QList<Default>& defaults) {
+  QList<Computation> steps;
+  for (const Default& d : defaults)
+    steps.append({d.column, Expr::column(d.column).orElse(d.value)});
+  return steps;
+}
+
+void applyTo(Row& row, const QList<Computation>& steps) {
+  for (const Computation& step : steps) row.insert(step.column, step.value.evaluate(row));
+}
+
+QHash<QString, Expr> composed(const QList<Computation>& steps) {
+  QHash<QString, Expr> values;
+  for (const Computation& step : steps) values.insert(step.column, step.value.substituted(values));
+  return values;
+}
+
+QString sqlLiteral(const QVariant& value) {
+  if (isNull(value)) return QStringLiteral("NULL");
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return QString::number(value.toLongLong());
+    case QMetaType::Double: {
+      // A double literal ("0e0") keeps the arithmetic in double precision.
+      const double d = value.toDouble();
+      if (d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d)) + QStringLiteral("e0");
+      return QString::number(d, 'e', 17);
+    }
+    default: {
+      QString text = value.toString();
+      return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) +
+             QLatin1Char('\'');
+    }
+  }
+}
+
+}  // namespace sorel::annexes

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "datastore/core/tablerules.h"
+
+namespace sorel::annexes {
+
+// A value computed from the columns of one annex row. The same expression is rendered as SQL for
+// the set-based verification and evaluated in C++ when the user leaves a field, so each rule
+// (a net amount, a padding, a default) is written once.
+class Expr {
+ public:
+  Expr();  // the null constant
+  static Expr column(const QString& name);
+  static Expr constant(const QVariant& value);
+
+  // COALESCE(this, fallback); the expression itself when it can never be null.
+  Expr orElse(const QVariant& fallback) const;
+  // The text right-padded with spaces and cut to width; null reads as empty.
+  Expr padded(int width) const;
+  Expr operator+(const Expr& other) const;
+  Expr operator-(const Expr& other) const;
+
+  bool nullable() const;
+  // Columns replaced by the expressions they were given (columns not in the map stay).
+  Expr substituted(const QHash<QString, Expr>& values) const;
+  QString sql() const;
+  // SQL semantics: a null operand makes a null sum.
+  QVariant evaluate(const Row& row) const;
+
+ private:
+  enum class Kind { Column, Constant, Coalesce, Pad, Add, Subtract };
+  struct Node {
+    Kind kind;
+    QString name;    // Column
+    QVariant value;  // Constant, Coalesce fallback
+    int width = 0;   // Pad
+    std::shared_ptr<const Node> left, right;
+  };
+  explicit Expr(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+  static Expr make(Kind kind, const Expr& left, const Expr& right);
+  std::shared_ptr<const Node> node_;
+};
+
+// The column, a null counting as 0.
+Expr amount(const QString& column);
+// Sum of the columns, each null counting as 0, added in the order given.
+Expr sumOf(const QStringList& columns);
+
+// column := value, one step of a verification or of an entry computation.
+struct Computation {
+  QString column;
+  Expr value;
+};
+
+// A null column becomes value; the same rule serves rows in C++ and statements in SQL.
+struct Default {
+  QString column;
+  QVariant value;
+};
+
+QList<Computation> asComputations(const QList<Default>& defaults);
+// Sets the column of each computation, in order, each seeing the row as the ones before left it.
+void applyTo(Row& row, const QList<Computation>& steps);
+// The final value of each column the steps touch, as an expression over the stored row.
+QHash<QString, Expr> composed(const QList<Computation>& steps);
+
+// A literal for a value of the program's own (never a user's): numbers, quoted text.
+QString sqlLiteral(const QVariant& value);
+
+}  // namespace sorel::annexes
