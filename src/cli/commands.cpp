@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "annexes/core/verification.h"
 #include "datastore/core/error.h"
 #include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
@@ -45,7 +46,7 @@ int verify(const Arguments& args, QTextStream& out) {
   TDatadeclaration data(args.configuration());
   data.open();
   declaration::verifyBeforeGeneration(data.database(), companyOf(args, data).scope());
-  out << QStringLiteral("Vérification Terminée\n");
+  out << annexes::endMessage() << '\n';
   return 0;
 }
 

@@ -14,16 +14,6 @@
 
 namespace sorel::declaration {
 
-// Where the seven annexes live.
-struct AnnexTable {
-  int number;             // 1 to 7
-  QString table;          // ANNEXEI…
-  QString companyColumn;  // CODESOCIETE for Annexe I, IDENTIFIANT for the others
-  QString roman;          // "I"… "VII"
-};
-
-const QList<AnnexTable>& annexTables();
-const AnnexTable& annexTable(int number);
 // "Annexe IV"
 QString annexName(int number);
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "annexes/core/verification.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
@@ -27,9 +28,7 @@ int declarationKind(const QString& text) {
 }
 
 void verifyBeforeGeneration(const QSqlDatabase& db, const Scope& scope) {
-  // TODO(integration): run the seven annex verifications here.
-  Q_UNUSED(db);
-  Q_UNUSED(scope);
+  annexes::verifyAll(db, scope);
 }
 
 GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany& company, int kind,

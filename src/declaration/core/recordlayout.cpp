@@ -43,7 +43,10 @@ QString shownValue(const QVariant& value) {
   if (value.isNull()) return QStringLiteral("(vide)");
   if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
     return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-  return value.toString();
+  // Stored texts are padded to their width: the spaces after the text say nothing.
+  QString text = value.toString();
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+  return text;
 }
 
 QByteArray writeRecord(const RecordLayout& layout, const FieldValues& values,

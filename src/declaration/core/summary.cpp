@@ -336,12 +336,12 @@ SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& compan
   SummaryResult result;
   SummaryTotals totals(variant, company.AjouterAnnexeVII == QLatin1String("O"));
   QList<Problem> problems;
-  for (const AnnexTable& annex : annexTables()) {
-    AnnexRowCursor cursor(db, annex.number, company.scope(), RowState::Stored);
+  for (int annex = 1; annex <= 7; ++annex) {
+    AnnexRowCursor cursor(db, annex, company.scope(), RowState::Stored);
     const ColumnValue value = [&cursor](std::string_view column) { return cursor.value(column); };
     while (cursor.next()) {
-      result.present[annex.number - 1] = true;
-      totals.add(annex.number, cursor.orderNumber(), value, problems);
+      result.present[annex - 1] = true;
+      totals.add(annex, cursor.orderNumber(), value, problems);
     }
   }
   result.rows = summaryRows(totals, summaryLineTypes(db), problems);

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "annexes/core/annexdescriptor.h"
 #include "datastore/core/sql.h"
-#include "declaration/core/annexrows.h"
 #include "shell/core/activecompany.h"
 
 namespace sorel::test {
@@ -44,7 +44,7 @@ inline void addCompany(const QSqlDatabase& db, const QVariantMap& values = {}) {
 // One row of annex n for the company, numbered orderNumber, in the exercise.
 inline void addAnnexRow(const QSqlDatabase& db, int annex, int orderNumber, QVariantMap values,
                         const QString& exercise = QStringLiteral("2023")) {
-  const declaration::AnnexTable& table = declaration::annexTable(annex);
+  const annexes::AnnexDescriptor& table = annexes::annex(annex);
   values.insert(table.companyColumn, kCompany);
   values.insert(QStringLiteral("EXERCICE"), exercise);
   values.insert(QStringLiteral("NUMEROORDRE"), orderNumber);

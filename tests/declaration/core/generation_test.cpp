@@ -97,7 +97,9 @@ class Generation : public ::testing::Test {
     test::addCompany(db());
     test::addAnnexRow(db(), 1, 1,
                       {{QStringLiteral("NOMPRENOM"), QStringLiteral("Salarié")},
-                       {QStringLiteral("TOTALREVENU"), 1000.0}});
+                       {QStringLiteral("REVENUIMPOSABLE"), 1000.0},
+                       {QStringLiteral("AVANTAGENATURE"), 200.0},
+                       {QStringLiteral("TOTALREVENU"), 5.0}});  // stale: the verification redoes it
     test::addAnnexRow(db(), 2, 1, {{QStringLiteral("RAISONSOCIALE"), QStringLiteral("Tiers")}});
   }
   QSqlDatabase db() const { return database_.db(); }
@@ -120,7 +122,7 @@ TEST_F(Generation, UnwritableValuesRefuseBeforeAnyFileIsTouched) {
   };
   const Case cases[] = {
       {2, 2, "RAISONSOCIALE", QStringLiteral("Łukasz Wałęsa"), "Łukasz Wałęsa"},
-      {3, 1, "NETSERVIS", -5.0, "-5"},
+      {3, 1, "INTERETDESCOMPTES", -5.0, "-5"},
       {5, 1000000, "NUMEROORDRE", 1000000, "1000000"},
       {7, 1, "TYPEMONTANT", QStringLiteral("A1"), "A1"},
       {4, 3, "TYPEMONTANTSERVIS", QStringLiteral("X"), "X"},
@@ -147,9 +149,10 @@ TEST_F(Generation, UnwritableValuesRefuseBeforeAnyFileIsTouched) {
     }
     EXPECT_EQ(fileNames(out()), QStringList{QStringLiteral("DECEMP_23")});
     EXPECT_EQ(contents(old.fileName()), QByteArray("ancien contenu\r\n"));
-    runQuery(db(),
-             QStringLiteral("DELETE FROM %1 WHERE NUMEROORDRE = :n").arg(annexTable(c.annex).table),
-             {{QStringLiteral("n"), c.annex == 5 ? 1000000 : c.orderNumber}});
+    runQuery(
+        db(),
+        QStringLiteral("DELETE FROM %1 WHERE NUMEROORDRE = :n").arg(annexes::annex(c.annex).table),
+        {{QStringLiteral("n"), c.annex == 5 ? 1000000 : c.orderNumber}});
   }
   // With the faulty rows gone the same generation goes through and replaces the old file.
   const GenerationResult result = generateDeclaration(db(), test::company(db()), 0, out());
@@ -176,9 +179,22 @@ TEST_F(Generation, EmptyOrMissingDirectoryAndUnknownKindAreRefused) {
   EXPECT_THROW(generateDeclaration(db(), test::company(db()), 0, QString()), Error);
 }
 
-// The declaration file's summary is computed from the rows the annex files are made of, not
-// taken from whatever the summary table held.
-TEST_F(Generation, SummaryComesFromTheRowsOfTheFiles) {
+TEST_F(Generation, VerifyCommandRewritesTheRowsAsTheGenerationWill) {
+  QString out, err;
+  ASSERT_EQ(database_.cli({QStringLiteral("verify"), QStringLiteral("--company"), test::kCompany},
+                          &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), QStringLiteral("Vérification Terminée"));
+  EXPECT_DOUBLE_EQ(
+      scalar(db(), QStringLiteral("SELECT TOTALREVENU FROM ANNEXEI WHERE NUMEROORDRE = 1"))
+          .toDouble(),
+      1200);
+}
+
+// The declaration file's summary is computed after the verification, from the rows the annex
+// files are made of, not taken from whatever the summary table held.
+TEST_F(Generation, SummaryIsComputedAfterTheVerificationFromTheRowsOfTheFiles) {
   runQuery(db(), QStringLiteral("INSERT INTO TABLEAURECAPITULATIF VALUES (1, '001', "
                                 "'000000099999000', '     ', '000000000000000')"));
   const GenerationResult result = generateDeclaration(db(), test::company(db()), 0, out());
@@ -186,14 +202,14 @@ TEST_F(Generation, SummaryComesFromTheRowsOfTheFiles) {
       test::readRecords(QDir(out()).filePath(QStringLiteral("DECEMP_23")), 38);
   ASSERT_EQ(records.size(), 50);
   EXPECT_EQ(records[0], QByteArray("0001234567AM00020230011111            "));
-  EXPECT_EQ(records[1].mid(3, 15), QByteArray("000000001000000"));
+  EXPECT_EQ(records[1].mid(3, 15), QByteArray("000000001200000"));
   const QList<QByteArray> lines =
       test::readAnnexFile(QDir(out()).filePath(QStringLiteral("ANXEMP_1_23_1")), 1);
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(test::fieldOf(lines[0], filing::annexLineRecord(1), QStringLiteral("TOTALREVENU")),
-            QStringLiteral("000000001000000"));
-  EXPECT_EQ(readSummary(db())[0].zone2, QStringLiteral("000000001000000"));
-  EXPECT_EQ(result.summary[0].zone2, QStringLiteral("000000001000000"));
+            QStringLiteral("000000001200000"));
+  EXPECT_EQ(readSummary(db())[0].zone2, QStringLiteral("000000001200000"));
+  EXPECT_EQ(result.summary[0].zone2, QStringLiteral("000000001200000"));
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ TEST(Check, ListsEveryProblemAtOnceAndChangesNothing) {
   const QString code = QStringLiteral("1234567AE001");
   const auto row = [&](int annex, int order, const QVariantMap& values) {
     QVariantMap all = values;
-    all.insert(annexTable(annex).companyColumn, code);
+    all.insert(annexes::annex(annex).companyColumn, code);
     all.insert(QStringLiteral("EXERCICE"), QStringLiteral("2023"));
     all.insert(QStringLiteral("NUMEROORDRE"), order);
-    test::insertRow(db, annexTable(annex).table, all);
+    test::insertRow(db, annexes::annex(annex).table, all);
   };
   row(1, 1,
       {{QStringLiteral("TYPEIDENTIFIANT"), QStringLiteral("2")},
@@ -41,7 +41,7 @@ TEST(Check, ListsEveryProblemAtOnceAndChangesNothing) {
       {{QStringLiteral("TYPEIDENTIFIANT"), QStringLiteral("1")},
        {QStringLiteral("IDENTIFIANTBENEFICIAIRE"), QStringLiteral("1234567A")},
        {QStringLiteral("RAISONSOCIALE"), QStringLiteral("Łódź SA")},
-       {QStringLiteral("NETSERVIS"), -3.5}});
+       {QStringLiteral("MONTANTBRUT"), -3.5}});
   row(7, 2,
       {{QStringLiteral("TYPEIDENTIFIANT"), QStringLiteral("1")},
        {QStringLiteral("IDENTIFIANTBENEFICIAIRE"), QStringLiteral("1234567A")},
@@ -55,6 +55,9 @@ TEST(Check, ListsEveryProblemAtOnceAndChangesNothing) {
             (QStringList{
                 QStringLiteral("Annexe II, N° d'ordre 4, colonne RAISONSOCIALE, valeur « Łódź SA » "
                                ": caractère « Ł » impossible à écrire en Windows-1252"),
+                QStringLiteral("Annexe II, N° d'ordre 4, colonne MONTANTBRUT, valeur « -3.5 » : "
+                               "montant négatif (-3.5)"),
+                // The net amount as the verification recomputes it from the gross amount.
                 QStringLiteral("Annexe II, N° d'ordre 4, colonne NETSERVIS, valeur « -3.5 » : "
                                "montant négatif (-3.5)"),
                 QStringLiteral("Annexe VII, N° d'ordre 2, colonne TYPEMONTANT, valeur « Z » : « Z "
@@ -97,9 +100,10 @@ TEST(Check, CommandExitsZeroOnlyWithoutErrors) {
   EXPECT_EQ(database.cli(args, &out, &err), 0) << err.toStdString();
   EXPECT_TRUE(out.endsWith(QStringLiteral("0 erreur(s), 0 avertissement(s)\n")))
       << out.toStdString();
-  addAnnexRow(database.db(), 3, 2, {{QStringLiteral("NETSERVIS"), -1.0}});
+  addAnnexRow(database.db(), 3, 2, {{QStringLiteral("INTERETDESCOMPTES"), -1.0}});
   EXPECT_EQ(database.cli(args, &out, &err), 1);
-  EXPECT_TRUE(out.contains(QStringLiteral("Erreur : Annexe III, N° d'ordre 2, colonne NETSERVIS")))
+  EXPECT_TRUE(
+      out.contains(QStringLiteral("Erreur : Annexe III, N° d'ordre 2, colonne INTERETDESCOMPTES")))
       << out.toStdString();
   EXPECT_FALSE(err.isEmpty());
 }
