@@ -32,6 +32,8 @@ echo "Création des données…"
 SOREL_CLI=$cli "$root/bench/make-bench-company.sh" "$work/small" 5000 10000 30
 SOREL_CLI=$cli "$root/bench/make-bench-company.sh" "$work/full" 50000 100000 300
 rows=$((50000 + 100000 + 5 * 300))
+# The floor works on its own copy of the same rows, as fresh as the ones generate gets.
+cp "$work/full/DONNEESBASE.gdb" "$work/floor.gdb"
 
 read -r small_s small_kb < <(generate "$work/small")
 read -r gen_s gen_kb < <(generate "$work/full")
@@ -43,7 +45,7 @@ UPDATE ANNEXEI SET TOTALREVENU = REVENUIMPOSABLE + AVANTAGENATURE WHERE CODESOCI
 UPDATE ANNEXEII SET NETSERVIS = MONTANTBRUT - RETENUESOPERES WHERE IDENTIFIANT = '1234567AM000' AND EXERCICE = '2023';
 COMMIT;
 SQL
-read -r floor_s _ < <(measure isql-fb -q -user SYSDBA -i "$work/floor.sql" "$work/full/DONNEESBASE.gdb")
+read -r floor_s _ < <(measure isql-fb -q -user SYSDBA -i "$work/floor.sql" "$work/floor.gdb")
 
 read -r naive_sample_s _ < <(measure "$build/bench/naivepost" "$work/full/CheminBase.ini" "$sample")
 calc() { awk "BEGIN { print $1 }"; }

@@ -20,16 +20,6 @@ QString annexName(int number) {
   return annexes::annex(number).name;
 }
 
-int annexRowCount(const QSqlDatabase& db, int annex, const Scope& scope) {
-  const annexes::AnnexDescriptor& a = annexes::annex(annex);
-  return scalar(db,
-                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :codesociete AND EXERCICE = "
-                               ":exercice")
-                    .arg(a.table, a.companyColumn),
-                scopeParameters(scope))
-      .toInt();
-}
-
 AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& scope,
                                RowState state)
     : annex_(annex) {

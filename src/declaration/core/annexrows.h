@@ -20,9 +20,6 @@ QString annexName(int number);
 // Which rows a walk reads: as they are stored, or as the annex verification leaves them.
 enum class RowState { Stored, Verified };
 
-// The number of rows of an annex for the company and exercise.
-int annexRowCount(const QSqlDatabase& db, int annex, const Scope& scope);
-
 // Walks the rows of one annex for the company and exercise, in ascending order number, one row
 // at a time (nothing but the current row is held in memory).
 class AnnexRowCursor {

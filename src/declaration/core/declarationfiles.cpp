@@ -106,12 +106,6 @@ DeclarationFiles::DeclarationFiles(const QSqlDatabase& db, const ActiveCompany& 
               {src::rue, company.Rue},
               {src::numero, company.Numero},
               {src::codePostal, company.CodePostal}};
-  for (int annex = 1; annex <= 7; ++annex) {
-    counts_[annex - 1] = annexRowCount(db_, annex, company.scope());
-    context_[src::presence(annex)] =
-        counts_[annex - 1] > 0 ? QStringLiteral("0") : QStringLiteral("1");
-    total_ += 2 * counts_[annex - 1];
-  }
 }
 
 QByteArray DeclarationFiles::renderOwn(const filing::RecordLayout& layout,
@@ -125,14 +119,17 @@ void DeclarationFiles::advance(const Progress& progress) {
   if (progress && (done_ % 1000 == 0 || done_ == total_)) progress(done_, total_);
 }
 
-void DeclarationFiles::renderAnnex(int annex, const RecordSink& sink,
-                                   const std::function<void(const AnnexRowCursor&)>& eachRow) {
+void DeclarationFiles::renderHeader(int annex, int count, const RecordSink& sink) {
   QList<filing::FieldFault> faults;
   context_[src::recordKind] = QStringLiteral("E%1").arg(annex);
   context_[src::annexCode] = QStringLiteral("An%1").arg(annex);
-  context_[src::count] = counts_[annex - 1];
+  context_[src::count] = count;
   sink(0, renderOwn(filing::annexHeaderRecord(), faults), faults);
+}
 
+int DeclarationFiles::renderRows(int annex, const RecordSink& sink,
+                                 const std::function<void(const AnnexRowCursor&)>& eachRow) {
+  QList<filing::FieldFault> faults;
   const filing::RecordLayout& line = filing::annexLineRecord(annex);
   context_[src::recordKind] = QStringLiteral("L%1").arg(annex);
   const QList<filing::FieldSpec> amounts = filing::amountFields(line);
@@ -164,13 +161,6 @@ void DeclarationFiles::renderAnnex(int annex, const RecordSink& sink,
       ++rows;
     }
   }
-  // The header's count was taken first; both read the same rows inside one transaction.
-  if (rows != counts_[annex - 1])
-    throw Error(QStringLiteral("%1 : %2 lignes lues au lieu de %3 ; relancez la génération.")
-                    .arg(annexName(annex))
-                    .arg(rows)
-                    .arg(counts_[annex - 1]));
-
   context_[src::recordKind] = QStringLiteral("T%1").arg(annex);
   faults.clear();
   QHash<QString, QVariant> sums;
@@ -182,18 +172,14 @@ void DeclarationFiles::renderAnnex(int annex, const RecordSink& sink,
       },
       faults);
   sink(0, total, faults);
+  return rows;
 }
 
 QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& progress) {
   QList<Problem> errors = companyProblems(company_);
-  QList<filing::FieldFault> faults;
-  renderOwn(filing::companyRecord(), faults);
-  appendFaults(errors, QStringLiteral("Société"), faults);
-
   SummaryTotals summary(SummaryVariant::Generation,
                         company_.AjouterAnnexeVII == QLatin1String("O"));
   for (int annex = 1; annex <= 7; ++annex) {
-    if (counts_[annex - 1] == 0) continue;
     // A total that cannot be written because a row's value cannot is the row's fault alone.
     QSet<QString> faultedColumns;
     const RecordSink collect = [&](int orderNumber, const QByteArray&,
@@ -204,15 +190,22 @@ QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& pro
         errors.append(faultProblem(annex, orderNumber, fault));
       }
     };
-    renderAnnex(annex, collect, [&](const AnnexRowCursor& row) {
+    const int rows = renderRows(annex, collect, [&](const AnnexRowCursor& row) {
       summary.add(
           annex, row.orderNumber(), [&row](std::string_view column) { return row.value(column); },
           errors);
       if (check) check(annex, row);
       advance(progress);
     });
+    counts_[annex - 1] = rows;
+    context_[src::presence(annex)] = rows > 0 ? QStringLiteral("0") : QStringLiteral("1");
+    if (rows > 0) renderHeader(annex, rows, collect);
   }
+  total_ = 2 * done_;
 
+  QList<filing::FieldFault> faults;
+  renderOwn(filing::companyRecord(), faults);
+  appendFaults(errors, QStringLiteral("Société"), faults);
   summary_ = summaryRows(summary, summaryLineTypes(db_), errors);
   for (const SummaryRow& row : summary_) {
     faults.clear();
@@ -247,7 +240,15 @@ QStringList DeclarationFiles::write(const QString& directory, const Progress& pr
   for (int annex = 1; annex <= 7; ++annex) {
     if (counts_[annex - 1] == 0) continue;
     QSaveFile& file = files.create(filing::annexFileName(annex, company_.Exercice));
-    renderAnnex(annex, writeTo(file, annex), [&](const AnnexRowCursor&) { advance(progress); });
+    renderHeader(annex, counts_[annex - 1], writeTo(file, annex));
+    const int rows =
+        renderRows(annex, writeTo(file, annex), [&](const AnnexRowCursor&) { advance(progress); });
+    // The header took the count of the first read; both reads are in one transaction.
+    if (rows != counts_[annex - 1])
+      throw Error(QStringLiteral("%1 : %2 lignes lues au lieu de %3 ; relancez la génération.")
+                      .arg(annexName(annex))
+                      .arg(rows)
+                      .arg(counts_[annex - 1]));
   }
   return files.commit();
 }

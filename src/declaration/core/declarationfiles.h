@@ -16,7 +16,8 @@
 
 namespace sorel::declaration {
 
-// Rows done out of rows to do, for a progress bar.
+// Rows done out of rows to do, for a progress bar; total is 0 during the first read, which is
+// what counts the rows.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // The filing files of one company and exercise, made in two reads of the same rows (run both
@@ -38,6 +39,7 @@ class DeclarationFiles {
 
   // The 49 summary rows computed by scan() (generation variant).
   const QList<SummaryRow>& summary() const { return summary_; }
+  // The rows of each annex, counted by scan().
   const std::array<int, 7>& counts() const { return counts_; }
 
   // Writes the declaration file and one file per annex that has rows into directory, each under
@@ -50,9 +52,11 @@ class DeclarationFiles {
   using RecordSink =
       std::function<void(int orderNumber, const QByteArray&, const QList<filing::FieldFault>&)>;
 
-  // Renders the header, one line record per row and the total record of annex n.
-  void renderAnnex(int annex, const RecordSink& sink,
-                   const std::function<void(const AnnexRowCursor&)>& eachRow);
+  // Renders the header record of annex n for `count` line records.
+  void renderHeader(int annex, int count, const RecordSink& sink);
+  // Renders one line record per row of annex n and its total record; returns the rows read.
+  int renderRows(int annex, const RecordSink& sink,
+                 const std::function<void(const AnnexRowCursor&)>& eachRow);
   QByteArray renderOwn(const filing::RecordLayout& layout, QList<filing::FieldFault>& faults) const;
   void advance(const Progress& progress);
 

@@ -37,9 +37,10 @@ GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany
   checkDirectory(directory);
   verifyBeforeGeneration(db, company.scope());
 
-  // One transaction: the counts, both reads and the summary see the same rows.
+  // One transaction: the counts, both reads and the summary see the same rows. They are stored
+  // as the verification has just left them, so they are read as stored (the cheaper read).
   Transaction transaction(db);
-  DeclarationFiles files(db, company, kind, RowState::Verified);
+  DeclarationFiles files(db, company, kind, RowState::Stored);
   refuseIfAny(files.scan({}, progress));
   writeSummary(db, files.summary());
   GenerationResult result;
