@@ -197,7 +197,13 @@ TEST_F(Generation, VerifyCommandRewritesTheRowsAsTheGenerationWill) {
 TEST_F(Generation, SummaryIsComputedAfterTheVerificationFromTheRowsOfTheFiles) {
   runQuery(db(), QStringLiteral("INSERT INTO TABLEAURECAPITULATIF VALUES (1, '001', "
                                 "'000000099999000', '     ', '000000000000000')"));
-  const GenerationResult result = generateDeclaration(db(), test::company(db()), 0, out());
+  QList<std::pair<qint64, qint64>> progress;
+  const GenerationResult result = generateDeclaration(db(), test::company(db()), 0, out(),
+                                                      [&progress](qint64 done, qint64 total) {
+                                                        progress.append({done, total});
+                                                      });
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_EQ(progress.last(), (std::pair<qint64, qint64>{4, 4}));  // two rows, read twice
   const QList<QByteArray> records =
       test::readRecords(QDir(out()).filePath(QStringLiteral("DECEMP_23")), 38);
   ASSERT_EQ(records.size(), 50);
