@@ -12,35 +12,45 @@ QString ActiveCompany::label() const {
          QStringLiteral("  Exercice: ") + Exercice;
 }
 
+QString declarantCode(const Row& row) {
+  const auto text = [&row](const char* column) {
+    return row.value(QString::fromLatin1(column)).toString();
+  };
+  return text("IDENTIFIANT") + text("CLE") + text("CATEGORIE") + text("ETABSECONDAIRE");
+}
+
+ActiveCompany activeCompanyFromRow(const Row& row) {
+  const auto text = [&row](const char* column) {
+    return row.value(QString::fromLatin1(column)).toString();
+  };
+  ActiveCompany company;
+  company.Identifiant = text("IDENTIFIANT");
+  company.Cle = text("CLE");
+  company.Categorie = text("CATEGORIE");
+  company.EtabSecondaire = text("ETABSECONDAIRE");
+  company.CodeSociete = declarantCode(row);
+  const QVariant exercice = row.value(QStringLiteral("EXERCICE"));
+  company.Exercice = exercice.isNull() ? QStringLiteral("0") : QString::number(exercice.toInt());
+  company.RaisonSociale = text("RAISON_SOCIALE");
+  company.Rue = text("RUE");
+  company.Activite = text("ACTIVITE");
+  company.CodePostal = text("CODEPOSTAL");
+  company.Ville = text("VILLE");
+  company.Numero = text("NUMERO");
+  company.Tva = text("TVA");
+  company.AjouterAnnexeVII = text("AJOUTERANNEXEVII");
+  return company;
+}
+
 ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12, const QString& exercice) {
-  QSqlQuery query =
-      runQuery(db,
-               QStringLiteral(
-                   "SELECT IDENTIFIANT, CLE, CATEGORIE, ETABSECONDAIRE, EXERCICE, RAISON_SOCIALE, "
-                   "RUE, ACTIVITE, CODEPOSTAL, VILLE, NUMERO, TVA, AJOUTERANNEXEVII FROM SOCIETE "
-                   "WHERE IDENTIFIANT || CLE || CATEGORIE || ETABSECONDAIRE = :code"),
-               {{QStringLiteral("code"), code12}});
+  QSqlQuery query = runQuery(db,
+                             QStringLiteral("SELECT * FROM SOCIETE WHERE IDENTIFIANT || CLE || "
+                                            "CATEGORIE || ETABSECONDAIRE = :code"),
+                             {{QStringLiteral("code"), code12}});
   if (!query.next())
     throw Error(QStringLiteral("Aucune société n'a le code déclarant « %1 ».").arg(code12));
-  const auto text = [&query](int i) { return fieldValue(query, i).toString(); };
-  ActiveCompany company;
-  company.Identifiant = text(0);
-  company.Cle = text(1);
-  company.Categorie = text(2);
-  company.EtabSecondaire = text(3);
-  company.CodeSociete =
-      company.Identifiant + company.Cle + company.Categorie + company.EtabSecondaire;
-  company.Exercice =
-      query.value(4).isNull() ? QStringLiteral("0") : QString::number(query.value(4).toInt());
+  ActiveCompany company = activeCompanyFromRow(currentRow(query));
   if (!exercice.isEmpty()) company.Exercice = exercice;
-  company.RaisonSociale = text(5);
-  company.Rue = text(6);
-  company.Activite = text(7);
-  company.CodePostal = text(8);
-  company.Ville = text(9);
-  company.Numero = text(10);
-  company.Tva = text(11);
-  company.AjouterAnnexeVII = text(12);
   return company;
 }
 

@@ -31,6 +31,13 @@ struct ActiveCompany {
   QString label() const;
 };
 
+// The context of a SOCIETE row as read (upper-case columns). An empty row (opening from an empty
+// list) gives empty texts and the exercise "0".
+ActiveCompany activeCompanyFromRow(const Row& row);
+
+// The declarant code of a SOCIETE row: IDENTIFIANT + CLE + CATEGORIE + ETABSECONDAIRE.
+QString declarantCode(const Row& row);
+
 // The company whose declarant code is code12 (as stored, 12 characters), with its own exercise,
 // or the given exercise when not empty. Throws Error when no company has that code.
 ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12,

@@ -1,0 +1,44 @@
+// Sorel Déclaration d'Employeur: the desktop application.
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+
+#include "datastore/core/configuration.h"
+#include "datastore/core/error.h"
+#include "datastore/core/tdatadeclaration.h"
+#include "reference/ui/referencewindows.h"
+#include "shell/core/coreinit.h"
+#include "shell/core/shellcontext.h"
+#include "shell/ui/messages.h"
+#include "shell/ui/tfrmmain.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("sorel"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Sorel Déclaration d'Employeur"));
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::Tunisia));
+  QTranslator qtTexts;  // the standard dialogs in French when Qt's translations are installed
+  if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QStringLiteral("/usr/share/qt6/translations")))
+    QApplication::installTranslator(&qtTexts);
+  sorel::initialiseCore();
+
+  // The data module first: a connection failure is shown and the start-up goes on.
+  sorel::TDatadeclaration data(sorel::Configuration::load());
+  try {
+    data.open();
+  } catch (const sorel::Error& error) {
+    sorel::ui::showError(nullptr, error.message());
+  }
+  sorel::ShellContext context;
+  context.data = &data;
+
+  sorel::ui::TFrmmain frmmain(context);
+  sorel::ui::registerReferenceCommands(frmmain);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
+  frmmain.showMaximized();
+  frmmain.openCompanies();
+  return QApplication::exec();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+
+#include "shell/ui/listwindow.h"
+#include "shell/ui/pickerwindow.h"
+
+class QLineEdit;
+
+namespace sorel::ui {
+
+// The company list: "Fermer" and a double-click open the company under the cursor; "Supprimer"
+// asks the administrator password instead of a confirmation.
+class Tfrmsocietes : public ListWindow {
+  Q_OBJECT
+
+ public:
+  explicit Tfrmsocietes(ShellContext& context, QWidget* parent = nullptr);
+
+ signals:
+  // The context's company was replaced by the row opened.
+  void companyOpened();
+
+ public slots:
+  void closeCommand() override;
+  void removeRow() override;
+  void activateRow() override { closeCommand(); }
+
+ protected:
+  EntryWindow* openEntry(Row row, Row originalKey) override;
+  void showEvent(QShowEvent* event) override;
+};
+
+// The company picker: whatever way it closes, SelectedCompanyCode gets the declarant code of
+// the row under the cursor.
+class TFrmsocieteselect : public PickerWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFrmsocieteselect(ShellContext& context, QWidget* parent = nullptr);
+  void done(int result) override;
+
+ protected:
+  void choose(int row) override;
+};
+
+// The password dialog: it checks nothing, its caller reads the result and the text.
+class TFrmMotPasse : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmMotPasse(QWidget* parent = nullptr);
+  QString text() const;
+
+ private:
+  QLineEdit* edit_ = nullptr;
+};
+
+// The initialisation window: erases the entered data once the administrator password is typed.
+class TFrminitialisation : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFrminitialisation(ShellContext& context, QWidget* parent = nullptr);
+
+ private:
+  void confirm();
+
+  ShellContext& context_;
+  QLineEdit* edit_ = nullptr;
+};
+
+}  // namespace sorel::ui

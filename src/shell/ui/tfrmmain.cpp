@@ -1,0 +1,341 @@
+#include "shell/ui/tfrmmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "datastore/core/error.h"
+#include "shell/core/calculator.h"
+#include "shell/core/scriptrunner.h"
+#include "shell/ui/companywindows.h"
+#include "shell/ui/frame.h"
+#include "shell/ui/messages.h"
+#include "shell/ui/ribbon.h"
+
+namespace sorel::ui {
+namespace {
+
+const QColor kAnnexColour(0x2e, 0x75, 0xb6);
+const QColor kDailyColour(0x37, 0x86, 0x4b);
+const QColor kToolsColour(0xc5, 0x5a, 0x11);
+const QColor kSettingsColour(0x6b, 0x4c, 0x9a);
+
+const char* const kRomans[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
+const char* const kAnnexWindows[] = {"TFrmAnnexeI", "TFrmAnnexeII", "TFrmAnnexeIII", "TFrmannexeIV",
+                                     "TFrmAnnexeV", "TFrmAnnexevI", "TFrmAnnexeVII"};
+
+}  // namespace
+
+TFrmmain::TFrmmain(ShellContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context) {
+  setObjectName(QStringLiteral("Frmmain"));
+  setWindowTitle(QStringLiteral("Declaration d'Employeur 2023"));
+  setWindowIcon(QIcon(productLogo(64)));
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(6, 4, 6, 6);
+  layout->setSpacing(4);
+  ribbon_ = new Ribbon(central);
+  frame_ = new QMdiArea(central);
+  frame_->setObjectName(QStringLiteral("Cadre"));
+  frame_->setBackground(QColor(0xe8, 0xee, 0xf5));
+  buildRibbon();
+  buildMenus();
+  buildQuickAccess();
+  layout->addWidget(buildHeader());
+  layout->addWidget(ribbon_);
+  layout->addWidget(buildScriptBox());
+  layout->addWidget(frame_, 1);
+  setCentralWidget(central);
+
+  setCommand(QStringLiteral("Tfrmsocietes"), [this] { openCompanies(); });
+  setCommand(QStringLiteral("TFrminitialisation"), [this] {
+    try {
+      (new TFrminitialisation(context_, this))->show();
+    } catch (const Error& error) {
+      showError(this, error.message());
+    }
+  });
+  setCommand(QStringLiteral("ExecuterScript"), [this] { scriptBox_->show(); });
+  ribbon_->setCurrentIndex(0);
+}
+
+QAction* TFrmmain::command(const QString& key, const QString& caption, const QIcon& icon) {
+  auto* action = new QAction(icon, caption, this);
+  action->setObjectName(key);
+  action->setEnabled(commands_.contains(key));
+  connect(action, &QAction::triggered, this, [this, key] {
+    if (const auto run = commands_.value(key)) run();
+  });
+  actions_.insert(key, action);
+  return action;
+}
+
+void TFrmmain::setCommand(const QString& key, std::function<void()> run) {
+  commands_.insert(key, std::move(run));
+  for (QAction* action : actions_.values(key)) action->setEnabled(true);
+}
+
+void TFrmmain::openChild(const std::function<QWidget*()>& make) {
+  try {
+    showInFrame(make(), frame_);
+  } catch (const Error& error) {
+    showError(this, error.message());
+  }
+}
+
+void TFrmmain::buildRibbon() {
+  QToolBar* annexes = ribbon_->addPage(QStringLiteral("Annexes"));
+  for (int i = 0; i < 7; ++i) {
+    QAction* action = command(QString::fromLatin1(kAnnexWindows[i]),
+                              QStringLiteral("Annexe %1").arg(QString::fromLatin1(kRomans[i])),
+                              glyphIcon(QString::fromLatin1(kRomans[i]), kAnnexColour));
+    ribbon_->addCommand(annexes, action);
+  }
+  annexes->addSeparator();
+  ribbon_->addCommand(
+      annexes, command(QStringLiteral("TFrmTableaurecap"), QStringLiteral("Tableau Récapitulatif"),
+                       glyphIcon(QStringLiteral("Σ"), kAnnexColour)));
+  ribbon_->addCommand(annexes, command(QStringLiteral("TFrmgenerationdeclaration"),
+                                       QStringLiteral("Génération Fichiers"),
+                                       glyphIcon(QStringLiteral("⇩"), kAnnexColour)));
+
+  QToolBar* daily = ribbon_->addPage(QStringLiteral("Retenues Quotidiènnes"));
+  const QList<std::pair<const char*, const char*>> dailyCommands = {
+      {"TFrmsaisie", "Retenues Frs et Autres"},
+      {"TFrmretenuespersonnel", "Retenues Impôt Sur Salaires"},
+      {"Tfrmristourne", "Ristournes Commerciales"},
+      {"TFrmsaisieclient", "Retenues effectuées par les Clients"}};
+  const char* dailyGlyphs[] = {"RS", "IS", "RC", "CL"};
+  int glyph = 0;
+  for (const auto& [key, caption] : dailyCommands)
+    ribbon_->addCommand(
+        daily, command(QString::fromLatin1(key), QString::fromUtf8(caption),
+                       glyphIcon(QString::fromLatin1(dailyGlyphs[glyph++]), kDailyColour)));
+
+  QToolBar* tools = ribbon_->addPage(QStringLiteral("Traitements et Outils"));
+  ribbon_->addCommand(
+      tools, command(QStringLiteral("TFrmcreationannexes"),
+                     QStringLiteral("Créations Annexes à partir des Retenues Quotidiènnes"),
+                     glyphIcon(QStringLiteral("⚙"), kToolsColour)));
+  ribbon_->addCommand(tools, command(QStringLiteral("TFrmimportationpaie"),
+                                     QStringLiteral("Importation Paie du Personnel"),
+                                     glyphIcon(QStringLiteral("P"), kToolsColour)));
+  ribbon_->addCommand(tools,
+                      command(QStringLiteral("TfmImpDlgIBX"),
+                              QStringLiteral("Importation Annexe à partir d'autres origines"),
+                              glyphIcon(QStringLiteral("⇪"), kToolsColour)));
+  ribbon_->addCommand(
+      tools, command(QStringLiteral("AnnexeIDepuisSalaires"),
+                     QStringLiteral("Création de l'annexe I à partir des retenues sur salaires"),
+                     glyphIcon(QStringLiteral("I+"), kToolsColour)));
+  ribbon_->addCommand(tools,
+                      command(QStringLiteral("ExecuterScript"), QStringLiteral("Exécuter Script"),
+                              glyphIcon(QStringLiteral("SQL"), kToolsColour)));
+
+  QToolBar* settings = ribbon_->addPage(QStringLiteral("Paramètres"));
+  const QList<std::tuple<const char*, const char*, const char*>> settingCommands = {
+      {"Tfrmsocietes", "Sociétés", "S"},
+      {"TFrmtyperetenue", "Types Retenues", "%"},
+      {"TFrmtiersgrille", "Tiers", "T"},
+      {"TFrmpersonnel", "Personnel", "P"},
+      {"TFrminitialisation", "Initialisation", "!"}};
+  for (const auto& [key, caption, mark] : settingCommands)
+    ribbon_->addCommand(settings, command(QString::fromLatin1(key), QString::fromUtf8(caption),
+                                          glyphIcon(QString::fromUtf8(mark), kSettingsColour)));
+
+  QToolBar* generation = ribbon_->addPage(QStringLiteral("Génération Fichier"));
+  ribbon_->addCommand(generation, command(QStringLiteral("TFrmgenerationdeclaration"),
+                                          QStringLiteral("Génération Fichier"),
+                                          glyphIcon(QStringLiteral("⇩"), kAnnexColour)));
+  ribbon_->addCommand(generation, command(QStringLiteral("TFrmTableaurecap"),
+                                          QStringLiteral("Tableau Récapitulatif"),
+                                          glyphIcon(QStringLiteral("Σ"), kAnnexColour)));
+}
+
+void TFrmmain::buildMenus() {
+  QMenu* parametres = menuBar()->addMenu(QStringLiteral("Parametres"));
+  parametres->addAction(command(QStringLiteral("TFrminitialisation"), "Initialisation"));
+  parametres->addAction(command(QStringLiteral("Tfrmsocietes"), QStringLiteral("Sociétés")));
+  parametres->addAction(
+      command(QStringLiteral("TFrmtyperetenue"), QStringLiteral("Types de Retenues")));
+
+  QMenu* saisie = menuBar()->addMenu(QStringLiteral("Saisie"));
+  saisie->addAction(
+      command(QStringLiteral("TFrmTableaurecap"), QStringLiteral("Tableau Récapitulatif")));
+  for (int i = 0; i < 6; ++i)
+    saisie->addAction(command(QString::fromLatin1(kAnnexWindows[i]),
+                              QStringLiteral("Annexe %1").arg(QString::fromLatin1(kRomans[i]))));
+  saisie->addSeparator();
+  const QList<std::pair<const char*, const char*>> items = {
+      {"TFrmsaisie", "Saisie Retenues Fournisseurs et Autres"},
+      {"TFrmretenuespersonnel", "Saisie des Retenues sur Salaires"},
+      {"Tfrmristourne", "Saisie des Ristournes Commerciales"},
+      {"TFrmsaisieclient", "Saisie des Retenues Opérées par Les Clients"},
+      {nullptr, nullptr},
+      {"TFrmtiersgrille", "Identification des Tiers"},
+      {"TFrmpersonnel", "Identification du Personnel"},
+      {nullptr, nullptr},
+      {"AnnexeIDepuisSalaires", "Création de l'annexe I à partir des retenues sur salaires"},
+      {"TFrmcreationannexes", "Création des Annexes à partir des Retenues Quotidiennes"},
+      {"TFrmimportationpaie", "Importation Annexe I à partir de la paie du personnel"},
+      {"TfmImpDlgIBX", "Importation Annexe à partir d'autres origines"}};
+  for (const auto& [key, caption] : items) {
+    if (!key)
+      saisie->addSeparator();
+    else
+      saisie->addAction(command(QString::fromLatin1(key), QString::fromUtf8(caption)));
+  }
+
+  QMenu* declaration = menuBar()->addMenu(QStringLiteral("Déclaration"));
+  declaration->addAction(command(QStringLiteral("TFrmgenerationdeclaration"),
+                                 QStringLiteral("Génération des Fichiers  de la Déclaration")));
+  // Present and without action, as they have always been.
+  declaration->addAction(QStringLiteral("Vérification des Fichiers"));
+  declaration->addAction(QStringLiteral("Declaration Employeur"));
+  QMenu* sortie = menuBar()->addMenu(QStringLiteral("Sortie"));
+  sortie->addAction(QStringLiteral("Quitter Application"))
+      ->setObjectName(QStringLiteral("QuitterApplication"));
+}
+
+void TFrmmain::buildQuickAccess() {
+  QToolBar* bar = addToolBar(QStringLiteral("Accès rapide"));
+  bar->setObjectName(QStringLiteral("AccesRapide"));
+  bar->setMovable(false);
+  bar->setIconSize(QSize(18, 18));
+  QStyle* look = style();
+  QAction* previous =
+      bar->addAction(look->standardIcon(QStyle::SP_ArrowLeft), QStringLiteral("Précédent"));
+  previous->setObjectName(QStringLiteral("EcranPrecedent"));
+  previous->setToolTip(QStringLiteral("Aller vers Ecran Précédant"));
+  connect(previous, &QAction::triggered, frame_, &QMdiArea::activatePreviousSubWindow);
+  QAction* next =
+      bar->addAction(look->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Suivant"));
+  next->setObjectName(QStringLiteral("EcranSuivant"));
+  next->setToolTip(QStringLiteral("Aller vers Ecran Suivant"));
+  connect(next, &QAction::triggered, frame_, &QMdiArea::activateNextSubWindow);
+  QAction* companies = command(QStringLiteral("Tfrmsocietes"), QStringLiteral("Sociétés"),
+                               glyphIcon(QStringLiteral("S"), kSettingsColour));
+  companies->setToolTip(QStringLiteral("Ouvrir Exercice"));
+  bar->addAction(companies);
+  QAction* calculator =
+      bar->addAction(glyphIcon(QStringLiteral("±"), kToolsColour), QStringLiteral("Fermer"));
+  calculator->setObjectName(QStringLiteral("Calculatrice"));
+  calculator->setToolTip(QStringLiteral("Calculatrice"));
+  connect(calculator, &QAction::triggered, this, [] {
+    // Started without a shell; whether it started is not reported, as it never was.
+    const ExternalCommand calc = calculatorCommand();
+    if (!calc.program.isEmpty()) QProcess::startDetached(calc.program, calc.arguments);
+  });
+}
+
+QWidget* TFrmmain::buildHeader() {
+  auto* header = new QWidget(this);
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(4, 2, 4, 2);
+  auto* logo = new QLabel(header);
+  logo->setObjectName(QStringLiteral("Logo"));
+  logo->setPixmap(productLogo(56));
+  row->addWidget(logo);
+
+  auto* texts = new QVBoxLayout;
+  auto* title = new QLabel(QStringLiteral("Sorel Déclaration d'Employeur 2023"), header);
+  title->setObjectName(QStringLiteral("Titre"));
+  title->setStyleSheet(QStringLiteral("font-size: 17pt; font-weight: bold; color: #1f4e79;"));
+  texts->addWidget(title);
+  auto* company = new QHBoxLayout;
+  auto* caption = new QLabel(QStringLiteral("Société Active"), header);
+  caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  activeCompany_ = new QLabel(QStringLiteral("Societeactive"), header);
+  activeCompany_->setObjectName(QStringLiteral("societeactive"));
+  activeCompany_->setStyleSheet(QStringLiteral(
+      "background: #fff8dc; border: 1px solid #d9c77a; padding: 2px 8px; color: #7a2e00; "
+      "font-weight: bold;"));
+  company->addWidget(caption);
+  company->addWidget(activeCompany_);
+  company->addStretch();
+  texts->addLayout(company);
+  row->addLayout(texts, 1);
+
+  auto* notices =
+      new QLabel(QStringLiteral("Pour les Types Identifiants \nMatricule Fiscal\n"
+                                "* La Catégorie du conrtibuable doit être différente de E\n"
+                                "* Numéro de l'établissement secondaire du contribuable doit "
+                                "obligatoirement être égal à 000"),
+                 header);
+  notices->setObjectName(QStringLiteral("Avis"));
+  notices->setStyleSheet(QStringLiteral("color: #8b0000; font-size: 8pt;"));
+  row->addWidget(notices);
+  auto* quit = new QPushButton(QStringLiteral("Quitter"), header);
+  quit->setObjectName(QStringLiteral("Quitter"));
+  quit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  quit->setMinimumHeight(40);
+  connect(quit, &QPushButton::clicked, this, &QWidget::close);
+  row->addSpacing(12);
+  row->addWidget(quit);
+  return header;
+}
+
+QGroupBox* TFrmmain::buildScriptBox() {
+  scriptBox_ = new QGroupBox(QStringLiteral("Exécuter Un Script"), this);
+  scriptBox_->setObjectName(QStringLiteral("ScriptBox"));
+  auto* layout = new QHBoxLayout(scriptBox_);
+  script_ = new QPlainTextEdit(scriptBox_);
+  script_->setObjectName(QStringLiteral("Script"));
+  script_->setMaximumHeight(90);
+  layout->addWidget(script_, 1);
+  auto* buttons = new QVBoxLayout;
+  auto* run = new QPushButton(QStringLiteral("Exécuter Script"), scriptBox_);
+  run->setObjectName(QStringLiteral("ExecuterScript"));
+  auto* hide = new QPushButton(QStringLiteral("Fermer"), scriptBox_);
+  buttons->addWidget(run);
+  buttons->addWidget(hide);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  connect(run, &QPushButton::clicked, this, &TFrmmain::runScript);
+  connect(hide, &QPushButton::clicked, scriptBox_, &QWidget::hide);
+  scriptBox_->hide();
+  return scriptBox_;
+}
+
+void TFrmmain::runScript() {
+  try {
+    showInformation(this, sorel::runScript(context_.database(), script_->toPlainText()).message);
+  } catch (const Error& error) {
+    showError(this, error.message());  // the box stays open with its text
+  }
+}
+
+void TFrmmain::openCompanies() {
+  openChild([this] {
+    auto* list = new Tfrmsocietes(context_);
+    connect(list, &Tfrmsocietes::companyOpened, this, &TFrmmain::showActiveCompany);
+    return list;
+  });
+}
+
+void TFrmmain::showActiveCompany() {
+  activeCompany_->setText(context_.company.label());
+}
+
+void TFrmmain::closeEvent(QCloseEvent* event) {
+  frame_->closeAllSubWindows();
+  if (!frame_->subWindowList().isEmpty()) {
+    event->ignore();  // an entry window refused to close: its message is shown
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace sorel::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+#include "shell/core/shellcontext.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMdiArea;
+class QPlainTextEdit;
+
+namespace sorel::ui {
+
+class Ribbon;
+
+// The main window: the frame whose child windows are the lists, the ribbon and the menus, the
+// quick-access bar, the active-company line and the script box. It holds the shell context
+// (active company, picker slots) for the whole run.
+//
+// Each command of the ribbon and the menus has a key, the name of the window class it opens
+// ("TFrmtiersgrille", "TFrmAnnexeI", ...). A command is disabled until a subsystem gives it its
+// action with setCommand; the shell's own commands are set here.
+class TFrmmain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFrmmain(ShellContext& context, QWidget* parent = nullptr);
+
+  ShellContext& context() const { return context_; }
+  // Gives a command its action and enables its buttons and menu items.
+  void setCommand(const QString& key, std::function<void()> run);
+  // Shows a child window in the frame; make throws Error when the window cannot open.
+  void openChild(const std::function<QWidget*()>& make);
+  // The key's ribbon buttons and menu items.
+  QList<QAction*> actions(const QString& key) const { return actions_.values(key); }
+  QMdiArea* frame() const { return frame_; }
+
+ public slots:
+  void openCompanies();
+  void showActiveCompany();
+  void runScript();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QAction* command(const QString& key, const QString& caption, const QIcon& icon = {});
+  void buildRibbon();
+  void buildMenus();
+  void buildQuickAccess();
+  QWidget* buildHeader();
+  QGroupBox* buildScriptBox();
+
+  ShellContext& context_;
+  Ribbon* ribbon_ = nullptr;
+  QMdiArea* frame_ = nullptr;
+  QLabel* activeCompany_ = nullptr;
+  QGroupBox* scriptBox_ = nullptr;
+  QPlainTextEdit* script_ = nullptr;
+  QMultiHash<QString, QAction*> actions_;
+  QHash<QString, std::function<void()>> commands_;
+};
+
+}  // namespace sorel::ui

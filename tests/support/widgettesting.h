@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace sorel::test {
+
+// Answers the message boxes a widget test provokes: records each text and presses Yes when the
+// box asks, OK otherwise.
+class BoxCloser : public QObject {
+ public:
+  BoxCloser() {
+    timer_.callOnTimeout([this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        texts << box->text();
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+          yes->click();
+        else
+          box->accept();
+      }
+    });
+    timer_.start(20);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+// A double-click on a grid row, as the user makes it: a click, then the second press.
+inline void doubleClick(QTableView* grid, int row) {
+  const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace sorel::test
