@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace sorel::filing {
 namespace {
@@ -16,15 +18,15 @@ QString shortestFixed(double value) {
 }
 
 // Adds one to a string of decimal digits.
-QString incremented(QString digits) {
-  for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-    if (digits[i] != QLatin1Char('9')) {
-      digits[i] = QChar(digits[i].unicode() + 1);
-      return digits;
+void increment(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return;
     }
-    digits[i] = QLatin1Char('0');
+    *it = '0';
   }
-  return QLatin1Char('1') + digits;
+  digits.insert(digits.begin(), '1');
 }
 
 QString padded(const QString& digits, int width, const QString& what, const QString& shown) {
@@ -52,14 +54,18 @@ int windows1252Byte(char32_t code) {
 QString scaledDigits(double value, int shift) {
   if (!std::isfinite(value))
     throw FormatFault(QStringLiteral("valeur non numérique (%1)").arg(value));
-  const QString text = shortestFixed(std::fabs(value));
-  const qsizetype point = text.indexOf(QLatin1Char('.'));
-  const QString whole = point < 0 ? text : text.left(point);
-  const QString fraction = point < 0 ? QString() : text.mid(point + 1);
-  QString digits = whole + fraction.left(shift).leftJustified(shift, QLatin1Char('0'));
-  if (fraction.size() > shift && fraction[shift] >= QLatin1Char('5')) digits = incremented(digits);
-  while (digits.size() > 1 && digits.front() == QLatin1Char('0')) digits.remove(0, 1);
-  return digits;
+  std::array<char, 400> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                 std::chars_format::fixed)
+                       .ptr;
+  const std::string_view text(buffer.data(), size_t(end - buffer.data()));
+  const size_t point = std::min(text.find('.'), text.size());
+  const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+  std::string digits(text.substr(0, point));
+  for (int i = 0; i < shift; ++i) digits += size_t(i) < fraction.size() ? fraction[i] : '0';
+  if (fraction.size() > size_t(shift) && fraction[shift] >= '5') increment(digits);
+  const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+  return QString::fromLatin1(digits.data() + first, qsizetype(digits.size() - first));
 }
 
 QString amountText(double dinars) {
@@ -108,7 +114,12 @@ QString dateText(const QDate& date) {
 QByteArray toWindows1252(const QString& text) {
   QByteArray bytes;
   bytes.reserve(text.size());
-  for (const char32_t code : text.toUcs4()) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t code = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
     const int byte = windows1252Byte(code);
     if (byte < 0) {
       const QString shown = code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)
