@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-ibase libgl1-mesa-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth time
 )
 
 missing=()

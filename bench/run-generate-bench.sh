@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The generation benchmark in one command: bench/run-generate-bench.sh
+# Builds a company with 50,000 Annexe I rows, 100,000 Annexe II rows and 300 rows in each other
+# annex, then measures in one run:
+#   generate  sorel-cli generate, end to end (wall time and peak memory);
+#   floor     the same Annexe I and II rows read once by isql-fb into /dev/null, plus one UPDATE
+#             of each table touching them all, committed;
+#   naive     each row fetched, recomputed and posted on its own, every post committed
+#             (bench/naivepost), timed on NAIVE_SAMPLE rows per annex and scaled to all the rows;
+#   memory    peak memory of generate at a tenth of the rows, to show it does not grow with them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+sample=${NAIVE_SAMPLE:-1000}
+[ -d "$build" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$build" > /dev/null
+cli=$build/src/sorel-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# measure COMMAND…: prints "seconds peak-kilobytes"
+measure() {
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null
+  tail -n 1 "$work/time"
+}
+generate() {  # generate DIR
+  mkdir -p "$1/out"
+  measure "$cli" --ini "$1/CheminBase.ini" generate --company 1234567AM000 --kind 0 --out "$1/out"
+}
+
+echo "Création des données…"
+SOREL_CLI=$cli "$root/bench/make-bench-company.sh" "$work/small" 5000 10000 30
+SOREL_CLI=$cli "$root/bench/make-bench-company.sh" "$work/full" 50000 100000 300
+rows=$((50000 + 100000 + 5 * 300))
+# The floor works on its own copy of the same rows, as fresh as the ones generate gets.
+cp "$work/full/DONNEESBASE.gdb" "$work/floor.gdb"
+
+read -r small_s small_kb < <(generate "$work/small")
+read -r gen_s gen_kb < <(generate "$work/full")
+
+cat > "$work/floor.sql" <<'SQL'
+SELECT * FROM ANNEXEI WHERE CODESOCIETE = '1234567AM000' AND EXERCICE = '2023';
+SELECT * FROM ANNEXEII WHERE IDENTIFIANT = '1234567AM000' AND EXERCICE = '2023';
+UPDATE ANNEXEI SET TOTALREVENU = REVENUIMPOSABLE + AVANTAGENATURE WHERE CODESOCIETE = '1234567AM000' AND EXERCICE = '2023';
+UPDATE ANNEXEII SET NETSERVIS = MONTANTBRUT - RETENUESOPERES WHERE IDENTIFIANT = '1234567AM000' AND EXERCICE = '2023';
+COMMIT;
+SQL
+read -r floor_s _ < <(measure isql-fb -q -user SYSDBA -i "$work/floor.sql" "$work/floor.gdb")
+
+read -r naive_sample_s _ < <(measure "$build/bench/naivepost" "$work/full/CheminBase.ini" "$sample")
+calc() { awk "BEGIN { print $1 }"; }
+naive_s=$(calc "$naive_sample_s * 150000 / (2 * $sample)")
+
+printf 'Lignes : %d (Annexe I 50 000, Annexe II 100 000, 300 dans chacune des autres)\n' "$rows"
+printf 'generate          : %6.2f s, mémoire max %d Mo\n' "$gen_s" $((gen_kb / 1024))
+printf 'plancher          : %6.2f s  (isql-fb : lecture des lignes + UPDATE)\n' "$floor_s"
+printf 'naïf              : %6.0f s  (estimé : %.2f s pour %d lignes par annexe)\n' \
+  "$naive_s" "$naive_sample_s" "$sample"
+printf 'generate / plancher : %.2f   (objectif ≤ 3)\n' "$(calc "$gen_s / $floor_s")"
+printf 'naïf / generate     : %.0f   (objectif ≥ 10)\n' "$(calc "$naive_s / $gen_s")"
+printf 'mémoire max : %d Mo pour %d lignes, %d Mo pour un dixième (objectif < 150 Mo)\n' \
+  $((gen_kb / 1024)) "$rows" $((small_kb / 1024))

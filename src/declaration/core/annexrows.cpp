@@ -1,0 +1,63 @@
+#include "declaration/core/annexrows.h"
+
+#include <QSqlRecord>
+
+#include "annexes/core/annexdescriptor.h"
+#include "annexes/core/verification.h"
+#include "datastore/core/sql.h"
+
+namespace sorel::declaration {
+namespace {
+
+QVariantMap scopeParameters(const Scope& scope) {
+  return {{QStringLiteral("codesociete"), scope.codeSociete},
+          {QStringLiteral("exercice"), scope.exercice}};
+}
+
+}  // namespace
+
+QString annexName(int number) {
+  return annexes::annex(number).name;
+}
+
+AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& scope,
+                               RowState state)
+    : annex_(annex) {
+  const annexes::AnnexDescriptor& descriptor = annexes::annex(annex);
+  const QString select =
+      state == RowState::Verified
+          ? annexes::verifiedSelect(descriptor)
+          : QStringLiteral(
+                "SELECT * FROM %1 WHERE %2 = :codesociete AND EXERCICE = :exercice "
+                "ORDER BY NUMEROORDRE")
+                .arg(descriptor.table, descriptor.companyColumn);
+  query_ = runQuery(db, select, scopeParameters(scope));
+  const QSqlRecord record = query_.record();
+  charWidths_.assign(record.count(), -1);
+  for (int i = 0; i < record.count(); ++i)
+    columns_.emplace(record.fieldName(i).toUpper().toStdString(), i);
+  // The driver pads a CHAR value to four bytes a character; the declared width is the value.
+  for (const annexes::AnnexColumn& column : descriptor.columns) {
+    const int i = indexOf(column.name.toStdString());
+    if (column.sqlType.startsWith(QLatin1String("CHAR(")) && i >= 0) charWidths_[i] = column.width;
+  }
+  orderIndex_ = indexOf("NUMEROORDRE");
+}
+
+bool AnnexRowCursor::next() {
+  return query_.next();
+}
+
+int AnnexRowCursor::indexOf(std::string_view column) const {
+  const auto it = columns_.find(column);
+  return it == columns_.end() ? -1 : it->second;
+}
+
+QVariant AnnexRowCursor::valueAt(int index) const {
+  if (index < 0) return {};
+  const QVariant value = query_.value(index);
+  if (charWidths_[index] < 0 || value.isNull()) return value;
+  return value.toString().left(charWidths_[index]);
+}
+
+}  // namespace sorel::declaration

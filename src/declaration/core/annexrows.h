@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "datastore/core/tablerules.h"
+
+namespace sorel::declaration {
+
+// "Annexe IV"
+QString annexName(int number);
+
+// Which rows a walk reads: as they are stored, or as the annex verification leaves them.
+enum class RowState { Stored, Verified };
+
+// Walks the rows of one annex for the company and exercise, in ascending order number, one row
+// at a time (nothing but the current row is held in memory).
+class AnnexRowCursor {
+ public:
+  AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& scope, RowState state);
+
+  bool next();
+  // The position of a column in the rows, -1 when there is no such column.
+  int indexOf(std::string_view column) const;
+  // The value at a position of the current row (null for -1).
+  QVariant valueAt(int index) const;
+  // The value of a column of the current row (null when the column does not exist).
+  QVariant value(std::string_view column) const { return valueAt(indexOf(column)); }
+  QVariant value(const QString& column) const { return value(column.toStdString()); }
+  int orderNumber() const { return valueAt(orderIndex_).toInt(); }
+  int annex() const { return annex_; }
+
+ private:
+  int annex_;
+  QSqlQuery query_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> columns_;
+  std::vector<int> charWidths_;  // per position: the declared width of a CHAR column, else -1
+  int orderIndex_ = -1;
+};
+
+}  // namespace sorel::declaration

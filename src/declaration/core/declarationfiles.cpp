@@ -1,0 +1,256 @@
+#include "declaration/core/declarationfiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <memory>
+
+#include "datastore/core/error.h"
+#include "declaration/core/filingformat.h"
+#include "declaration/core/filinglayouts.h"
+
+namespace sorel::declaration {
+namespace {
+
+namespace src = filing::source;
+
+void appendFaults(QList<Problem>& problems, const QString& place,
+                  const QList<filing::FieldFault>& faults) {
+  for (const filing::FieldFault& fault : faults)
+    problems.append(
+        {Problem::Severity::Error, 0, 0, place, fault.source, fault.value, fault.reason});
+}
+
+// A fault of a record of annex n (0: the declaration file); orderNumber 0 for a record that is
+// not an annex row.
+Problem faultProblem(int annex, int orderNumber, const filing::FieldFault& fault) {
+  if (annex > 0 && orderNumber > 0) return rowProblem(annex, orderNumber, fault);
+  return {Problem::Severity::Error,
+          annex,
+          0,
+          annex > 0 ? annexName(annex) : QStringLiteral("Société"),
+          fault.source,
+          fault.value,
+          fault.reason};
+}
+
+// The declarant code and the exercise head every record: a wrong shape would misplace them.
+QList<Problem> companyProblems(const ActiveCompany& company) {
+  QList<Problem> problems;
+  const auto add = [&](const QString& column, const QString& value, const QString& message) {
+    problems.append(
+        {Problem::Severity::Error, 0, 0, QStringLiteral("Société"), column, value, message});
+  };
+  if (company.CodeSociete.size() != 12)
+    add(QStringLiteral("IDENTIFIANT, CLE, CATEGORIE, ETABSECONDAIRE"), company.CodeSociete,
+        QStringLiteral("le code déclarant doit compter 12 caractères"));
+  static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+  if (!fourDigits.match(company.Exercice).hasMatch())
+    add(QStringLiteral("EXERCICE"), company.Exercice,
+        QStringLiteral("l'exercice doit être une année de 4 chiffres"));
+  return problems;
+}
+
+// Files written under temporary names, named only once all are complete.
+class FileSet {
+ public:
+  explicit FileSet(const QString& directory) : directory_(directory) {}
+
+  QSaveFile& create(const QString& name) {
+    auto file = std::make_unique<QSaveFile>(directory_.filePath(name));
+    if (!file->open(QIODevice::WriteOnly))
+      throw Error(QStringLiteral("Impossible de créer le fichier %1 : %2")
+                      .arg(file->fileName(), file->errorString()));
+    files_.push_back(std::move(file));
+    return *files_.back();
+  }
+
+  static void writeRecord(QSaveFile& file, const QByteArray& record) {
+    file.write(record);
+    file.write("\r\n", 2);
+  }
+
+  // Every file flushed without error, then all given their names.
+  QStringList commit() {
+    for (const auto& file : files_)
+      if (!file->flush() || file->error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Écriture impossible du fichier %1 : %2")
+                        .arg(file->fileName(), file->errorString()));
+    QStringList paths;
+    for (const auto& file : files_) {
+      if (!file->commit())
+        throw Error(QStringLiteral("Écriture impossible du fichier %1 : %2")
+                        .arg(file->fileName(), file->errorString()));
+      paths << file->fileName();
+    }
+    return paths;
+  }
+
+ private:
+  QDir directory_;
+  std::vector<std::unique_ptr<QSaveFile>> files_;
+};
+
+}  // namespace
+
+DeclarationFiles::DeclarationFiles(const QSqlDatabase& db, const ActiveCompany& company, int kind,
+                                   RowState rows)
+    : db_(db), company_(company), rows_(rows) {
+  context_ = {{src::declarant, company.CodeSociete},
+              {src::exercise, company.Exercice},
+              {src::declarationKind, QString::number(kind)},
+              {src::raisonSociale, company.RaisonSociale},
+              {src::activite, company.Activite},
+              {src::ville, company.Ville},
+              {src::rue, company.Rue},
+              {src::numero, company.Numero},
+              {src::codePostal, company.CodePostal}};
+}
+
+QByteArray DeclarationFiles::renderOwn(const filing::RecordLayout& layout,
+                                       QList<filing::FieldFault>& faults) const {
+  return filing::writeRecord(
+      layout, [this](const QString& source) { return context_.value(source); }, faults);
+}
+
+void DeclarationFiles::advance(const Progress& progress) {
+  ++done_;
+  if (progress && (done_ % 1000 == 0 || done_ == total_)) progress(done_, total_);
+}
+
+void DeclarationFiles::renderHeader(int annex, int count, const RecordSink& sink) {
+  QList<filing::FieldFault> faults;
+  context_[src::recordKind] = QStringLiteral("E%1").arg(annex);
+  context_[src::annexCode] = QStringLiteral("An%1").arg(annex);
+  context_[src::count] = count;
+  sink(0, renderOwn(filing::annexHeaderRecord(), faults), faults);
+}
+
+int DeclarationFiles::renderRows(int annex, const RecordSink& sink,
+                                 const std::function<void(const AnnexRowCursor&)>& eachRow) {
+  QList<filing::FieldFault> faults;
+  const filing::RecordLayout& line = filing::annexLineRecord(annex);
+  context_[src::recordKind] = QStringLiteral("L%1").arg(annex);
+  const QList<filing::FieldSpec> amounts = filing::amountFields(line);
+  std::vector<double> totals(amounts.size(), 0.0);
+  int rows = 0;
+  {
+    AnnexRowCursor cursor(db_, annex, company_.scope(), rows_);
+    // Where each field's value comes from, resolved once for all the rows.
+    std::vector<int> columns;
+    std::vector<QVariant> constants;
+    for (const filing::FieldSpec& field : line.fields) {
+      const bool own = context_.contains(field.source);
+      columns.push_back(own ? -1 : cursor.indexOf(field.source.toStdString()));
+      constants.push_back(own ? context_.value(field.source) : QVariant());
+    }
+    std::vector<int> amountColumns;
+    for (const filing::FieldSpec& amount : amounts)
+      amountColumns.push_back(cursor.indexOf(amount.source.toStdString()));
+    const filing::FieldValues values = [&](int field) {
+      return columns[field] >= 0 ? cursor.valueAt(columns[field]) : constants[field];
+    };
+    while (cursor.next()) {
+      faults.clear();
+      const QByteArray record = filing::writeRecord(line, values, faults);
+      for (size_t i = 0; i < amountColumns.size(); ++i)
+        totals[i] += filing::amountOf(cursor.valueAt(amountColumns[i]));
+      sink(cursor.orderNumber(), record, faults);
+      eachRow(cursor);
+      ++rows;
+    }
+  }
+  context_[src::recordKind] = QStringLiteral("T%1").arg(annex);
+  faults.clear();
+  QHash<QString, QVariant> sums;
+  for (int i = 0; i < amounts.size(); ++i) sums.insert(amounts[i].source, totals[i]);
+  const QByteArray total = filing::writeRecord(
+      filing::annexTotalRecord(annex),
+      [this, &sums](const QString& source) {
+        return context_.contains(source) ? context_.value(source) : sums.value(source);
+      },
+      faults);
+  sink(0, total, faults);
+  return rows;
+}
+
+QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& progress) {
+  QList<Problem> errors = companyProblems(company_);
+  SummaryTotals summary(SummaryVariant::Generation,
+                        company_.AjouterAnnexeVII == QLatin1String("O"));
+  for (int annex = 1; annex <= 7; ++annex) {
+    // A total that cannot be written because a row's value cannot is the row's fault alone.
+    QSet<QString> faultedColumns;
+    const RecordSink collect = [&](int orderNumber, const QByteArray&,
+                                   const QList<filing::FieldFault>& recordFaults) {
+      for (const filing::FieldFault& fault : recordFaults) {
+        if (orderNumber == 0 && faultedColumns.contains(fault.source)) continue;
+        if (orderNumber > 0) faultedColumns.insert(fault.source);
+        errors.append(faultProblem(annex, orderNumber, fault));
+      }
+    };
+    const int rows = renderRows(annex, collect, [&](const AnnexRowCursor& row) {
+      summary.add(
+          annex, row.orderNumber(), [&row](std::string_view column) { return row.value(column); },
+          errors);
+      if (check) check(annex, row);
+      advance(progress);
+    });
+    counts_[annex - 1] = rows;
+    context_[src::presence(annex)] = rows > 0 ? QStringLiteral("0") : QStringLiteral("1");
+    if (rows > 0) renderHeader(annex, rows, collect);
+  }
+  total_ = 2 * done_;
+
+  QList<filing::FieldFault> faults;
+  renderOwn(filing::companyRecord(), faults);
+  appendFaults(errors, QStringLiteral("Société"), faults);
+  summary_ = summaryRows(summary, summaryLineTypes(db_), errors);
+  for (const SummaryRow& row : summary_) {
+    faults.clear();
+    filing::writeRecord(
+        filing::summaryRecord(), [&row](const QString& zone) { return row.zone(zone); }, faults);
+    appendFaults(errors, QStringLiteral("Tableau récapitulatif, ligne %1").arg(row.ordre), faults);
+  }
+  return errors;
+}
+
+QStringList DeclarationFiles::write(const QString& directory, const Progress& progress) {
+  if (summary_.isEmpty()) throw std::logic_error("DeclarationFiles::write before scan");
+  FileSet files(directory);
+  // The scan found nothing wrong with these rows; a fault now means they changed under us.
+  const auto writeTo = [](QSaveFile& file, int annex) {
+    return [&file, annex](int orderNumber, const QByteArray& record,
+                          const QList<filing::FieldFault>& faults) {
+      if (!faults.isEmpty()) refuseIfAny({faultProblem(annex, orderNumber, faults.first())});
+      FileSet::writeRecord(file, record);
+    };
+  };
+
+  QSaveFile& declaration = files.create(filing::declarationFileName(company_.Exercice));
+  QList<filing::FieldFault> faults;
+  writeTo(declaration, 0)(0, renderOwn(filing::companyRecord(), faults), faults);
+  for (const SummaryRow& row : summary_) {
+    faults.clear();
+    const QByteArray record = filing::writeRecord(
+        filing::summaryRecord(), [&row](const QString& zone) { return row.zone(zone); }, faults);
+    writeTo(declaration, 0)(0, record, faults);
+  }
+  for (int annex = 1; annex <= 7; ++annex) {
+    if (counts_[annex - 1] == 0) continue;
+    QSaveFile& file = files.create(filing::annexFileName(annex, company_.Exercice));
+    renderHeader(annex, counts_[annex - 1], writeTo(file, annex));
+    const int rows =
+        renderRows(annex, writeTo(file, annex), [&](const AnnexRowCursor&) { advance(progress); });
+    // The header took the count of the first read; both reads are in one transaction.
+    if (rows != counts_[annex - 1])
+      throw Error(QStringLiteral("%1 : %2 lignes lues au lieu de %3 ; relancez la génération.")
+                      .arg(annexName(annex))
+                      .arg(rows)
+                      .arg(counts_[annex - 1]));
+  }
+  return files.commit();
+}
+
+}  // namespace sorel::declaration

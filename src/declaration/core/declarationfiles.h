@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <functional>
+
+#include "declaration/core/annexrows.h"
+#include "declaration/core/problem.h"
+#include "declaration/core/summary.h"
+#include "shell/core/activecompany.h"
+
+namespace sorel::declaration {
+
+// Rows done out of rows to do, for a progress bar; total is 0 during the first read, which is
+// what counts the rows.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// The filing files of one company and exercise, made in two reads of the same rows (run both
+// inside one transaction so they see the same rows): scan() renders every record without
+// writing anything, so that every value that cannot be written is known before any file is
+// touched, and computes the summary from those rows; write() renders them again into the files.
+class DeclarationFiles {
+ public:
+  // kind: the declaration kind code, 0 "Spontané", 1 "Régularisation", 2 "Redressement".
+  DeclarationFiles(const QSqlDatabase& db, const ActiveCompany& company, int kind,
+                   RowState rows = RowState::Verified);
+
+  // Called for each row read by scan(), for further checks of the row.
+  using RowCheck = std::function<void(int annex, const AnnexRowCursor& row)>;
+
+  // Reads every row once. Returns the errors: values that cannot be written, rows the summary
+  // cannot read, a declarant code or exercise of the wrong shape.
+  QList<Problem> scan(const RowCheck& check = {}, const Progress& progress = {});
+
+  // The 49 summary rows computed by scan() (generation variant).
+  const QList<SummaryRow>& summary() const { return summary_; }
+  // The rows of each annex, counted by scan().
+  const std::array<int, 7>& counts() const { return counts_; }
+
+  // Writes the declaration file and one file per annex that has rows into directory, each under
+  // a temporary name, and gives them their names only once all are complete. Returns the paths.
+  QStringList write(const QString& directory, const Progress& progress = {});
+
+ private:
+  // Receives each rendered record of an annex file: the row's order number (0 for the header
+  // and the total record), the bytes, and the fields that could not be written.
+  using RecordSink =
+      std::function<void(int orderNumber, const QByteArray&, const QList<filing::FieldFault>&)>;
+
+  // Renders the header record of annex n for `count` line records.
+  void renderHeader(int annex, int count, const RecordSink& sink);
+  // Renders one line record per row of annex n and its total record; returns the rows read.
+  int renderRows(int annex, const RecordSink& sink,
+                 const std::function<void(const AnnexRowCursor&)>& eachRow);
+  QByteArray renderOwn(const filing::RecordLayout& layout, QList<filing::FieldFault>& faults) const;
+  void advance(const Progress& progress);
+
+  QSqlDatabase db_;
+  ActiveCompany company_;
+  RowState rows_;
+  QHash<QString, QVariant> context_;
+  std::array<int, 7> counts_{};
+  QList<SummaryRow> summary_;
+  qint64 done_ = 0;
+  qint64 total_ = 0;
+};
+
+}  // namespace sorel::declaration

@@ -1,0 +1,54 @@
+#include "declaration/core/generation.h"
+
+#include <QFileInfo>
+
+#include "annexes/core/verification.h"
+#include "datastore/core/error.h"
+#include "datastore/core/sql.h"
+
+namespace sorel::declaration {
+namespace {
+
+void checkDirectory(const QString& directory) {
+  if (directory.trimmed().isEmpty())
+    throw Error(QStringLiteral("Choisissez l'emplacement des fichiers résultats."));
+  const QFileInfo info(directory);
+  if (!info.exists()) throw Error(QStringLiteral("Le dossier « %1 » n'existe pas.").arg(directory));
+  if (!info.isDir()) throw Error(QStringLiteral("« %1 » n'est pas un dossier.").arg(directory));
+}
+
+}  // namespace
+
+int declarationKind(const QString& text) {
+  if (text == QLatin1String("0") || text == QLatin1String("1") || text == QLatin1String("2"))
+    return text.toInt();
+  throw Error(QStringLiteral("Type de déclaration « %1 » inconnu : 0 (Spontané), "
+                             "1 (Régularisation) ou 2 (Redressement).")
+                  .arg(text));
+}
+
+void verifyBeforeGeneration(const QSqlDatabase& db, const Scope& scope) {
+  annexes::verifyAll(db, scope);
+}
+
+GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany& company, int kind,
+                                     const QString& directory, const Progress& progress) {
+  declarationKind(QString::number(kind));
+  checkDirectory(directory);
+  verifyBeforeGeneration(db, company.scope());
+
+  // One transaction: the counts, both reads and the summary see the same rows. They are stored
+  // as the verification has just left them, so they are read as stored (the cheaper read).
+  Transaction transaction(db);
+  DeclarationFiles files(db, company, kind, RowState::Stored);
+  refuseIfAny(files.scan({}, progress));
+  writeSummary(db, files.summary());
+  GenerationResult result;
+  result.files = files.write(directory, progress);
+  result.summary = files.summary();
+  result.counts = files.counts();
+  transaction.commit();
+  return result;
+}
+
+}  // namespace sorel::declaration

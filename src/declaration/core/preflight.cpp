@@ -1,0 +1,124 @@
+#include "declaration/core/preflight.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include "datastore/core/sql.h"
+#include "declaration/core/declarationfiles.h"
+#include "declaration/core/recordlayout.h"
+
+namespace sorel::declaration {
+namespace {
+
+using Severity = Problem::Severity;
+
+// The shapes an identifier may take for its kind (TYPEIDENTIFIANT).
+struct IdentifierShape {
+  QString kind;
+  QRegularExpression pattern;
+  QString description;
+};
+
+const QList<IdentifierShape>& identifierShapes() {
+  static const QList<IdentifierShape> shapes = {
+      {QStringLiteral("1"),
+       QRegularExpression(QStringLiteral("^[0-9]{7}[A-Z]([A-Z]{2}[0-9]{3})?$")),
+       QStringLiteral("un matricule fiscal compte 8 caractères (7 chiffres et la clé) ou 13")},
+      {QStringLiteral("2"), QRegularExpression(QStringLiteral("^[0-9]{8}$")),
+       QStringLiteral("un numéro de CIN compte 8 chiffres")},
+      {QStringLiteral("3"), QRegularExpression(QStringLiteral("^[0-9]{8,9}$")),
+       QStringLiteral("un numéro de carte de séjour compte 8 ou 9 chiffres")},
+      {QStringLiteral("4"), QRegularExpression(QStringLiteral("^.{1,13}$")),
+       QStringLiteral("l'identifiant d'un non-résident ne peut pas être vide")},
+  };
+  return shapes;
+}
+
+Problem warning(int annex, int orderNumber, const QString& column, const QVariant& value,
+                const QString& message) {
+  return {Severity::Warning,         annex,  orderNumber, rowPlace(annex, orderNumber), column,
+          filing::shownValue(value), message};
+}
+
+void checkIdentifier(const AnnexRowCursor& row, QList<Problem>& warnings) {
+  const QVariant kindValue = row.value(QStringLiteral("TYPEIDENTIFIANT"));
+  const QString kind = kindValue.toString();
+  const QVariant identifier = row.value(QStringLiteral("IDENTIFIANTBENEFICIAIRE"));
+  for (const IdentifierShape& shape : identifierShapes()) {
+    if (shape.kind != kind) continue;
+    if (!shape.pattern.match(identifier.toString().trimmed()).hasMatch())
+      warnings.append(warning(row.annex(), row.orderNumber(),
+                              QStringLiteral("IDENTIFIANTBENEFICIAIRE"), identifier,
+                              shape.description));
+    return;
+  }
+  warnings.append(warning(row.annex(), row.orderNumber(), QStringLiteral("TYPEIDENTIFIANT"), kind,
+                          QStringLiteral("type d'identifiant inconnu (1 à 4 attendu)")));
+}
+
+void checkPeriod(const AnnexRowCursor& row, int year, QList<Problem>& warnings) {
+  for (const char* column : {"DATEDEBUT", "DATEFIN"}) {
+    const QVariant value = row.value(QLatin1String(column));
+    const QDate date = value.toDate();
+    if (!date.isValid() || date.year() != year)
+      warnings.append(warning(row.annex(), row.orderNumber(), QLatin1String(column), value,
+                              QStringLiteral("date hors de l'exercice %1").arg(year)));
+  }
+}
+
+QList<Problem> companyWarnings(const ActiveCompany& company) {
+  QList<Problem> warnings;
+  const auto add = [&](const QString& column, const QString& value, const QString& message) {
+    warnings.append({Severity::Warning, 0, 0, QStringLiteral("Société"), column, value, message});
+  };
+  if (company.Categorie == QLatin1String("E"))
+    add(QStringLiteral("CATEGORIE"), company.Categorie,
+        QStringLiteral("la catégorie ne doit pas être « E »"));
+  if (company.EtabSecondaire != QLatin1String("000"))
+    add(QStringLiteral("ETABSECONDAIRE"), company.EtabSecondaire,
+        QStringLiteral("le numéro d'établissement secondaire doit être « 000 »"));
+  return warnings;
+}
+
+// The withholding types that give the 48 summary lines their fiscal code.
+QList<Problem> typeWarnings(const QSqlDatabase& db) {
+  QList<Problem> warnings;
+  QSqlQuery query = runQuery(db, QStringLiteral("SELECT NUMEROTYPE, CODEFISCAL FROM TYPERETENUE "
+                                                "ORDER BY NUMEROTYPE"));
+  int line = 0;
+  for (; line < kSummaryLines && query.next(); ++line) {
+    const QString code = query.value(1).toString();
+    if (code.trimmed().isEmpty())
+      warnings.append(
+          {Severity::Warning, 0, line + 1,
+           QStringLiteral("Type de retenue %1").arg(query.value(0).toInt()),
+           QStringLiteral("CODEFISCAL"), code,
+           QStringLiteral("la ligne %1 du récapitulatif n'a pas de code fiscal").arg(line + 1)});
+  }
+  for (int missing = line + 1; missing <= kSummaryLines; ++missing)
+    warnings.append({Severity::Warning, 0, missing,
+                     QStringLiteral("Tableau récapitulatif, ligne %1").arg(missing),
+                     QStringLiteral("CODEFISCAL"), QString(),
+                     QStringLiteral("aucun type de retenue pour cette ligne")});
+  return warnings;
+}
+
+}  // namespace
+
+CheckReport check(const QSqlDatabase& db, const ActiveCompany& company) {
+  CheckReport report;
+  report.warnings = companyWarnings(company);
+  const int year = company.Exercice.toInt();
+  // A snapshot that is rolled back: the check writes nothing.
+  Transaction snapshot(db);
+  DeclarationFiles files(db, company, 0, RowState::Verified);
+  report.errors = files.scan([&](int annex, const AnnexRowCursor& row) {
+    checkIdentifier(row, report.warnings);
+    if (annex == 1) checkPeriod(row, year, report.warnings);
+  });
+  report.warnings += typeWarnings(db);
+  return report;
+}
+
+}  // namespace sorel::declaration

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "declaration/core/problem.h"
+#include "shell/core/activecompany.h"
+
+namespace sorel::declaration {
+
+// The summary window puts an Annexe II value-added-tax row whose withholding equals its base in
+// line 34; the generation puts every such row in line 33.
+enum class SummaryVariant { Window, Generation };
+
+constexpr int kSummaryLines = 48;
+constexpr int kSummaryTotalLine = 49;
+
+// One row of TABLEAURECAPITULATIF, formatted for the declaration file.
+struct SummaryRow {
+  int ordre = 0;
+  QString zone1, zone2, zone3, zone4;
+
+  // The zone named "ZONE1" to "ZONE4"; null for any other name.
+  QVariant zone(const QString& column) const;
+};
+
+struct SummaryResult {
+  QList<SummaryRow> rows;         // 49 rows: lines 1 to 48, then the total line
+  std::array<bool, 7> present{};  // annex n holds at least one row (index n - 1)
+};
+
+// The value of a column of the annex row being read.
+using ColumnValue = std::function<QVariant(std::string_view column)>;
+
+// The base and withheld totals of the 48 lines, fed one annex row at a time. Every rule is
+// tested on its own for every row: one row can feed several lines.
+class SummaryTotals {
+ public:
+  // withAnnexeVII: the company adds Annexe VII amounts to the summary (AJOUTERANNEXEVII "O").
+  SummaryTotals(SummaryVariant variant, bool withAnnexeVII);
+
+  // Adds the row of annex `annex` into the lines it feeds. A value the rules cannot read (an
+  // Annexe IV TYPEMONTANTSERVIS that is not a whole number) is appended to problems.
+  void add(int annex, int orderNumber, const ColumnValue& row, QList<Problem>& problems);
+
+  double base(int line) const { return base_.at(line - 1); }
+  double withheld(int line) const { return withheld_.at(line - 1); }
+
+ private:
+  SummaryVariant variant_;
+  bool withAnnexeVII_;
+  std::array<double, kSummaryLines> base_{};
+  std::array<double, kSummaryLines> withheld_{};
+};
+
+// What each line takes from its withholding type: the k-th type in ascending NUMEROTYPE gives
+// line k its CODEFISCAL and its reserved zone (5 spaces when ZONERESERVEESPACE is "O"). A line
+// without a type keeps an empty code and "00000".
+struct SummaryLineType {
+  QString codeFiscal;
+  QString zone3 = QStringLiteral("00000");
+};
+std::array<SummaryLineType, kSummaryLines> summaryLineTypes(const QSqlDatabase& db);
+
+// The 49 formatted rows. An amount that cannot be written (negative) is appended to problems.
+QList<SummaryRow> summaryRows(const SummaryTotals& totals,
+                              const std::array<SummaryLineType, kSummaryLines>& types,
+                              QList<Problem>& problems);
+
+// Replaces TABLEAURECAPITULATIF by these rows and copies each row's amounts into TOTALBASE and
+// TOTALRETENUE of the withholding type numbered like the row, all in one transaction.
+void writeSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows);
+
+// The summary computation: reads the seven annexes of the company and exercise as stored,
+// computes the 49 rows, writes them. Throws Error (and writes nothing) when a row cannot be read.
+SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& company,
+                             SummaryVariant variant);
+
+// The rows of TABLEAURECAPITULATIF in ascending ORDRE.
+QList<SummaryRow> readSummary(const QSqlDatabase& db);
+
+// The calculated fields of a summary row shown in the summary window.
+struct SummaryCalculated {
+  QString libelleretenue;              // DESIGNATION of the type numbered ORDRE, or empty
+  std::optional<double> montantsbrut;  // ZONE2 / 1000, empty when blank
+  std::optional<double> taux;          // ZONE3 / 100, empty when blank
+  std::optional<double> retenues;      // ZONE4 / 1000, empty when blank
+};
+SummaryCalculated calculatedFields(const SummaryRow& row, const QString& designation);
+// DESIGNATION of the withholding type numbered `numeroType`, empty when there is none.
+QString withholdingDesignation(const QSqlDatabase& db, int numeroType);
+
+}  // namespace sorel::declaration

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "datastore/core/error.h"
+#include "datastore/core/sql.h"
+#include "declaration/core/declarationfixture.h"
+#include "declaration/core/filingreader.h"
+#include "declaration/core/generation.h"
+#include "support/testdatabase.h"
+
+namespace sorel::declaration {
+namespace {
+
+using test::TestDatabase;
+
+const QString kGoldenDir = QStringLiteral(SOREL_TESTS_DIR "/declaration/golden");
+
+// SOREL_GOLDEN_REFERENCE=1 rewrites the expected files from what the generation makes now.
+bool regenerating() {
+  return qEnvironmentVariableIntValue("SOREL_GOLDEN_REFERENCE") == 1;
+}
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The statements of a fixture file, separated by ";" at the end of a line; "--" lines skipped.
+void runFixture(const QSqlDatabase& db, const QString& path) {
+  QString statement;
+  Transaction transaction(db);
+  for (const QString& line : QString::fromUtf8(contents(path)).split(QLatin1Char('\n'))) {
+    if (line.trimmed().startsWith(QStringLiteral("--"))) continue;
+    statement += line + QLatin1Char('\n');
+    if (line.trimmed().endsWith(QLatin1Char(';'))) {
+      statement.chop(2);
+      runQuery(db, statement);
+      statement.clear();
+    }
+  }
+  transaction.commit();
+}
+
+QStringList fileNames(const QString& directory) {
+  return QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Each folder of the golden directory: a fixture, the sorel-cli generate arguments, and the
+// files it must write, byte for byte.
+TEST(DeclarationGolden, GeneratedFilesMatchTheExpectedOnes) {
+  const QStringList cases = QDir(kGoldenDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_FALSE(cases.isEmpty());
+  for (const QString& name : cases) {
+    SCOPED_TRACE(name.toStdString());
+    const QDir folder(kGoldenDir + QLatin1Char('/') + name);
+    TestDatabase database;
+    runFixture(database.db(), folder.filePath(QStringLiteral("fixture.sql")));
+    QTemporaryDir out;
+    const QStringList args = QString::fromUtf8(contents(folder.filePath(QStringLiteral("args"))))
+                                 .simplified()
+                                 .split(QLatin1Char(' '));
+    QString stdOut, stdErr;
+    ASSERT_EQ(database.cli(QStringList{QStringLiteral("generate")} + args +
+                               QStringList{QStringLiteral("--out"), out.path()},
+                           &stdOut, &stdErr),
+              0)
+        << stdErr.toStdString();
+    EXPECT_EQ(stdOut.trimmed(), kGenerationDone);
+
+    const QString expected = folder.filePath(QStringLiteral("expected"));
+    if (regenerating()) {
+      QDir(expected).removeRecursively();
+      QDir().mkpath(expected);
+      for (const QString& file : fileNames(out.path()))
+        QFile::copy(QDir(out.path()).filePath(file), QDir(expected).filePath(file));
+    }
+    ASSERT_EQ(fileNames(out.path()), fileNames(expected));
+    for (const QString& file : fileNames(expected)) {
+      SCOPED_TRACE(file.toStdString());
+      const QString path = QDir(out.path()).filePath(file);
+      EXPECT_EQ(contents(path), contents(QDir(expected).filePath(file)));
+      if (file.startsWith(QStringLiteral("DECEMP_")))
+        EXPECT_EQ(test::readRecords(path, filing::kDeclarationRecordLength).size(), 50);
+      else
+        test::readAnnexFile(path, file.mid(7, 1).toInt());
+    }
+  }
+}
+
+// A database with a sound company and rows in Annexes I and II, for the refusals.
+class Generation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::addCompany(db());
+    test::addAnnexRow(db(), 1, 1,
+                      {{QStringLiteral("NOMPRENOM"), QStringLiteral("Salarié")},
+                       {QStringLiteral("REVENUIMPOSABLE"), 1000.0},
+                       {QStringLiteral("AVANTAGENATURE"), 200.0},
+                       {QStringLiteral("TOTALREVENU"), 5.0}});  // stale: the verification redoes it
+    test::addAnnexRow(db(), 2, 1, {{QStringLiteral("RAISONSOCIALE"), QStringLiteral("Tiers")}});
+  }
+  QSqlDatabase db() const { return database_.db(); }
+  QString out() const { return out_.path(); }
+
+  TestDatabase database_;
+  QTemporaryDir out_;
+};
+
+// A value that cannot be written stops the generation before any file is touched: the
+// directory keeps exactly what it had, and the message names annex, order number, column
+// and value.
+TEST_F(Generation, UnwritableValuesRefuseBeforeAnyFileIsTouched) {
+  struct Case {
+    int annex;
+    int orderNumber;
+    const char* column;
+    QVariant value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {2, 2, "RAISONSOCIALE", QStringLiteral("Łukasz Wałęsa"), "Łukasz Wałęsa"},
+      {3, 1, "INTERETDESCOMPTES", -5.0, "-5"},
+      {5, 1000000, "NUMEROORDRE", 1000000, "1000000"},
+      {7, 1, "TYPEMONTANT", QStringLiteral("A1"), "A1"},
+      {4, 3, "TYPEMONTANTSERVIS", QStringLiteral("X"), "X"},
+  };
+  QFile old(QDir(out()).filePath(QStringLiteral("DECEMP_23")));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("ancien contenu\r\n");
+  old.close();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    QVariantMap row{{QLatin1String(c.column), c.value}};
+    if (c.annex == 4) row.insert(QStringLiteral("MONTANTBRUTS"), 10.0);
+    test::addAnnexRow(db(), c.annex, c.annex == 5 ? 1000000 : c.orderNumber, row);
+    try {
+      generateDeclaration(db(), test::company(db()), 0, out());
+      ADD_FAILURE() << "generated";
+    } catch (const Error& error) {
+      EXPECT_TRUE(
+          error.message().startsWith(QStringLiteral("%1, N° d'ordre %2, colonne %3, valeur « %4 »")
+                                         .arg(annexName(c.annex))
+                                         .arg(c.orderNumber)
+                                         .arg(QLatin1String(c.column), QString::fromUtf8(c.shown))))
+          << error.message().toStdString();
+    }
+    EXPECT_EQ(fileNames(out()), QStringList{QStringLiteral("DECEMP_23")});
+    EXPECT_EQ(contents(old.fileName()), QByteArray("ancien contenu\r\n"));
+    runQuery(
+        db(),
+        QStringLiteral("DELETE FROM %1 WHERE NUMEROORDRE = :n").arg(annexes::annex(c.annex).table),
+        {{QStringLiteral("n"), c.annex == 5 ? 1000000 : c.orderNumber}});
+  }
+  // With the faulty rows gone the same generation goes through and replaces the old file.
+  const GenerationResult result = generateDeclaration(db(), test::company(db()), 0, out());
+  EXPECT_EQ(fileNames(out()),
+            (QStringList{QStringLiteral("ANXEMP_1_23_1"), QStringLiteral("ANXEMP_2_23_1"),
+                         QStringLiteral("DECEMP_23")}));
+  EXPECT_EQ(result.files.size(), 3);
+}
+
+TEST_F(Generation, EmptyOrMissingDirectoryAndUnknownKindAreRefused) {
+  const QStringList base{QStringLiteral("generate"), QStringLiteral("--company"), test::kCompany};
+  const QList<QStringList> refused = {
+      {QStringLiteral("--kind"), QStringLiteral("0"), QStringLiteral("--out"), QStringLiteral(" ")},
+      {QStringLiteral("--kind"), QStringLiteral("0"), QStringLiteral("--out"),
+       out() + QStringLiteral("/absent")},
+      {QStringLiteral("--kind"), QStringLiteral("3"), QStringLiteral("--out"), out()},
+  };
+  for (const QStringList& args : refused) {
+    QString err;
+    EXPECT_NE(database_.cli(base + args, nullptr, &err), 0) << args.join(' ').toStdString();
+    EXPECT_FALSE(err.trimmed().isEmpty());
+  }
+  EXPECT_TRUE(fileNames(out()).isEmpty());
+  EXPECT_THROW(generateDeclaration(db(), test::company(db()), 0, QString()), Error);
+}
+
+TEST_F(Generation, VerifyCommandRewritesTheRowsAsTheGenerationWill) {
+  QString out, err;
+  ASSERT_EQ(database_.cli({QStringLiteral("verify"), QStringLiteral("--company"), test::kCompany},
+                          &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), QStringLiteral("Vérification Terminée"));
+  EXPECT_DOUBLE_EQ(
+      scalar(db(), QStringLiteral("SELECT TOTALREVENU FROM ANNEXEI WHERE NUMEROORDRE = 1"))
+          .toDouble(),
+      1200);
+}
+
+// The declaration file's summary is computed after the verification, from the rows the annex
+// files are made of, not taken from whatever the summary table held.
+TEST_F(Generation, SummaryIsComputedAfterTheVerificationFromTheRowsOfTheFiles) {
+  runQuery(db(), QStringLiteral("INSERT INTO TABLEAURECAPITULATIF VALUES (1, '001', "
+                                "'000000099999000', '     ', '000000000000000')"));
+  QList<std::pair<qint64, qint64>> progress;
+  const GenerationResult result = generateDeclaration(db(), test::company(db()), 0, out(),
+                                                      [&progress](qint64 done, qint64 total) {
+                                                        progress.append({done, total});
+                                                      });
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_EQ(progress.last(), (std::pair<qint64, qint64>{4, 4}));  // two rows, read twice
+  const QList<QByteArray> records =
+      test::readRecords(QDir(out()).filePath(QStringLiteral("DECEMP_23")), 38);
+  ASSERT_EQ(records.size(), 50);
+  EXPECT_EQ(records[0], QByteArray("0001234567AM00020230011111            "));
+  EXPECT_EQ(records[1].mid(3, 15), QByteArray("000000001200000"));
+  const QList<QByteArray> lines =
+      test::readAnnexFile(QDir(out()).filePath(QStringLiteral("ANXEMP_1_23_1")), 1);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(test::fieldOf(lines[0], filing::annexLineRecord(1), QStringLiteral("TOTALREVENU")),
+            QStringLiteral("000000001200000"));
+  EXPECT_EQ(readSummary(db())[0].zone2, QStringLiteral("000000001200000"));
+  EXPECT_EQ(result.summary[0].zone2, QStringLiteral("000000001200000"));
+}
+
+}  // namespace
+}  // namespace sorel::declaration

@@ -1,0 +1,7 @@
+-- Annexe III alone has rows; company values stored padded to their widths; kind "Redressement".
+INSERT INTO SOCIETE (IDENTIFIANT, CLE, CATEGORIE, ETABSECONDAIRE, RAISON_SOCIALE, ACTIVITE, VILLE, RUE, NUMERO, CODEPOSTAL, EXERCICE, AJOUTERANNEXEVII)
+  VALUES ('7654321', 'B', 'P', '000', 'Banque Régionale                        ', 'Banque                                  ', 'Sfax                                    ', 'Avenue Habib Bourguiba                                                  ', '5   ', '3000', 2009, 'N');
+INSERT INTO ANNEXEIII (IDENTIFIANT, EXERCICE, NUMEROORDRE, TYPEIDENTIFIANT, IDENTIFIANTBENEFICIAIRE, RAISONSOCIALE, ACTIVITE, ADRESSE, INTERETDESCOMPTES, INTERETCAPITAUX, INTERETPRETS, MONTANTRETENUES, NETSERVIS, PHYSIQUEMORALE, RETENUESC_G_C, TAUXRETENUE)
+  VALUES ('7654321BP000', '2009', 1, '2', '04433221     ', 'Épargnant Un                            ', 'Enseignant                              ', 'Sfax', 1234.5678, 0, 0, 246.9136, 987.6542, '1', 0, 20);
+INSERT INTO ANNEXEIII (IDENTIFIANT, EXERCICE, NUMEROORDRE, TYPEIDENTIFIANT, IDENTIFIANTBENEFICIAIRE, RAISONSOCIALE, ACTIVITE, ADRESSE, INTERETDESCOMPTES, INTERETCAPITAUX, INTERETPRETS, MONTANTRETENUES, NETSERVIS, PHYSIQUEMORALE, RETENUESC_G_C, TAUXRETENUE)
+  VALUES ('7654321BP000', '2009', 2, '2', '05544332     ', 'Épargnant Deux                          ', 'Médecin                                 ', '   Route de Tunis km 4   ', 0.0004, 0, 0, 0.0004, 0, '1', 0, 20);
