@@ -8,6 +8,7 @@
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/tdatadeclaration.h"
+#include "declaration/ui/declarationwindows.h"
 #include "reference/ui/referencewindows.h"
 #include "shell/core/coreinit.h"
 #include "shell/core/shellcontext.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::TFrmmain frmmain(context);
   sorel::ui::registerReferenceCommands(frmmain);
   sorel::ui::registerAnnexCommands(frmmain);
+  sorel::ui::registerDeclarationCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();

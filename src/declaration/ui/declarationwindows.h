@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QWidget>
+#include <array>
+
+#include "declaration/core/summary.h"
+#include "shell/core/shellcontext.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+
+namespace sorel::ui {
+
+class TFrmmain;
+
+// Gives the main window's "Tableau Récapitulatif" and "Génération Fichiers" commands their windows.
+void registerDeclarationCommands(TFrmmain& main);
+
+// The rows of TABLEAURECAPITULATIF with their calculated fields (type designation, base, rate
+// and withheld amount read from the zones), as the summary grid shows them.
+class SummaryModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void load(const QSqlDatabase& db);
+  const declaration::SummaryRow& summaryRow(int row) const { return rows_.at(row).first; }
+  const declaration::SummaryCalculated& calculated(int row) const { return rows_.at(row).second; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  QList<std::pair<declaration::SummaryRow, declaration::SummaryCalculated>> rows_;
+};
+
+// The presence of the seven annexes: "Annexe I" … "Annexe VII" over the labels Pr1 … PR7.
+QGroupBox* makePresenceGroup(const QString& title, const QString& heading,
+                             std::array<QLabel*, 7>& labels, QWidget* parent);
+void showPresence(const std::array<bool, 7>& present, const std::array<QLabel*, 7>& labels);
+
+// "Tableau Récapitulatif": computed from the annexes when the window is created (summary-window
+// variant), shown with its calculated columns; a double-click on a line offers to change its two
+// amounts by hand ("Changement Montant"). The print controls are there, not yet active.
+class TFrmTableaurecap : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFrmTableaurecap(ShellContext& context, QWidget* parent = nullptr);
+
+  QTableView* grid() const { return grid_; }
+  SummaryModel* model() const { return model_; }
+
+ public slots:
+  void changeAmounts(int row);
+  void validateChange();
+
+ private:
+  QWidget* buildPrintControls();
+
+  ShellContext& context_;
+  SummaryModel* model_ = nullptr;
+  QTableView* grid_ = nullptr;
+  std::array<QLabel*, 7> presence_{};
+  QGroupBox* change_ = nullptr;
+  QLineEdit* base_ = nullptr;
+  QLineEdit* withheld_ = nullptr;
+  int changing_ = -1;
+};
+
+// "Génération des Fichiers de Déclaration": the summary computed when the window opens
+// (generation variant) and the annexes present; "OK" verifies the annexes and writes the filing
+// files into the chosen directory, with a progress window; "Contrôler" lists beforehand every
+// value the generation would refuse or that looks wrong.
+class TFrmgenerationdeclaration : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFrmgenerationdeclaration(ShellContext& context, QWidget* parent = nullptr);
+
+  QLineEdit* directory() const { return directory_; }
+  QComboBox* kind() const { return kind_; }
+  QPlainTextEdit* checkList() const { return checkList_; }
+
+ public slots:
+  void generate();
+  void check();
+
+ private:
+  ShellContext& context_;
+  QComboBox* kind_ = nullptr;
+  std::array<QLabel*, 7> presence_{};
+  QLineEdit* directory_ = nullptr;
+  QPlainTextEdit* checkList_ = nullptr;
+};
+
+}  // namespace sorel::ui
