@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -184,8 +185,16 @@ TFrmTableaurecap::TFrmTableaurecap(ShellContext& context, QWidget* parent)
   moveRowWithWheel(grid_);
   body->addWidget(grid_, 1);
 
-  auto* side = new QVBoxLayout;
-  body->addLayout(side);
+  // The side column scrolls when the frame is lower than the print controls.
+  auto* scroller = new QScrollArea(this);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* sidePanel = new QWidget(scroller);
+  auto* side = new QVBoxLayout(sidePanel);
+  side->setContentsMargins(0, 0, 0, 0);
+  scroller->setWidget(sidePanel);
+  body->addWidget(scroller);
   side->addWidget(
       makePresenceGroup(QString(), QStringLiteral("Présent \nOui/Non"), presence_, this));
 
@@ -209,6 +218,7 @@ TFrmTableaurecap::TFrmTableaurecap(ShellContext& context, QWidget* parent)
   side->addWidget(change_);
   side->addWidget(buildPrintControls());
   side->addStretch();
+  scroller->setMinimumWidth(sidePanel->sizeHint().width() + 20);
 
   auto* buttons = new QHBoxLayout;
   QPushButton* printTable = button(QStringLiteral("Imprimer Tableau"), this);
@@ -321,6 +331,7 @@ TFrmgenerationdeclaration::TFrmgenerationdeclaration(ShellContext& context, QWid
   kind_->addItems({QStringLiteral("Spontané"), QStringLiteral("Régularisation"),
                    QStringLiteral("Redressement")});
   kind_->setCurrentIndex(0);
+  kind_->setMaximumWidth(260);
   form->addRow(QStringLiteral("Type Déclaration"), kind_);
   auto* where = new QHBoxLayout;
   directory_ = new QLineEdit(this);
@@ -340,8 +351,11 @@ TFrmgenerationdeclaration::TFrmgenerationdeclaration(ShellContext& context, QWid
       QStringLiteral("« Contrôler » liste ici, avant la génération, les valeurs que les fichiers "
                      "ne peuvent pas porter et celles qui semblent fausses."));
   left->addWidget(checkList_, 1);
-  body->addWidget(makePresenceGroup(QStringLiteral("Présence des Annexes"),
+  auto* side = new QVBoxLayout;
+  side->addWidget(makePresenceGroup(QStringLiteral("Présence des Annexes"),
                                     QStringLiteral("Présent \nOui/Non"), presence_, this));
+  side->addStretch();
+  body->addLayout(side);
 
   auto* buttons = new QHBoxLayout;
   QPushButton* control = button(QStringLiteral("Contrôler"), this);
@@ -408,9 +422,10 @@ void TFrmgenerationdeclaration::generate() {
     QCoreApplication::processEvents();
   };
   try {
-    declaration::generateDeclaration(context_.database(), context_.company,
-                                     declaration::declarationKind(QString::number(kind_->currentIndex())),
-                                     directory_->text(), step);
+    declaration::generateDeclaration(
+        context_.database(), context_.company,
+        declaration::declarationKind(QString::number(kind_->currentIndex())), directory_->text(),
+        step);
   } catch (const Error& error) {
     progress.close();
     showError(this, error.message());
