@@ -1,6 +1,7 @@
 #include "annexes/ui/annexlistwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -141,19 +142,24 @@ EntryWindow* AnnexListWindow::openEntry(Row row, Row originalKey) {
 }
 
 void AnnexListWindow::rewriting(const std::function<void()>& command) {
+  // One statement over the whole annex: a busy cursor while it runs (seconds on 100,000 rows).
+  QString failure;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     command();
   } catch (const Error& error) {
-    showError(error.message());
+    failure = error.message();
   }
   try {
     const int at = panel()->currentRow();
     session().model()->refresh();
     panel()->showRows(at);
   } catch (const Error& error) {
-    showError(error.message());
+    if (failure.isEmpty()) failure = error.message();
   }
+  QApplication::restoreOverrideCursor();
   refreshTotals();
+  if (!failure.isEmpty()) showError(failure);
 }
 
 void AnnexListWindow::verifyCommand() {

@@ -26,9 +26,13 @@ QString engineMessage(const QSqlError& error) {
 }
 
 QVariant fieldValue(const QSqlQuery& query, int i) {
+  return fieldValue(query, query.record(), i);
+}
+
+QVariant fieldValue(const QSqlQuery& query, const QSqlRecord& record, int i) {
   constexpr int kFixedText = 452;  // SQL_TEXT, without and with its null flag
   const QVariant value = query.value(i);
-  const QSqlField field = query.record().field(i);
+  const QSqlField field = record.field(i);
   if ((field.typeID() & ~1) != kFixedText || value.isNull()) return value;
   return value.toString().left(int(field.length() / 4));
 }
@@ -37,7 +41,7 @@ QVariantMap currentRow(const QSqlQuery& query) {
   QVariantMap row;
   const QSqlRecord record = query.record();
   for (int i = 0; i < record.count(); ++i)
-    row.insert(record.fieldName(i).toUpper(), fieldValue(query, i));
+    row.insert(record.fieldName(i).toUpper(), fieldValue(query, record, i));
   return row;
 }
 

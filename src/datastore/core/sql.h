@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
 
@@ -19,6 +20,9 @@ QVariant scalar(const QSqlDatabase& db, const QString& statement,
 // The value of field i of the query's current record. The driver pads a CHAR(n) value to four
 // bytes a character (the connection is UTF-8); it comes back cut to its n characters.
 QVariant fieldValue(const QSqlQuery& query, int i);
+// The same with the query's record read once by the caller: the driver reads the column
+// catalogue each time a record is asked for, too slow to do for every value of every row.
+QVariant fieldValue(const QSqlQuery& query, const QSqlRecord& record, int i);
 
 // The current record of the query: upper-case column name -> value (see fieldValue).
 QVariantMap currentRow(const QSqlQuery& query);

@@ -31,9 +31,14 @@ Statement ListQuery::select(const QString& condition, const QString& order,
     statement.parameters.insert(QStringLiteral("scope_exercise"), scope_.exercice);
   }
   if (!condition.isEmpty()) conditions << condition;
-  QStringList orderBy{order};
+  // The scope's columns lead the order: they are fixed, so the order is the same, and an order
+  // on the key's last column is then the key's index, read without sorting the whole scope.
+  QStringList orderBy;
+  for (const QString& column : {definition_.companyColumn, definition_.exerciseColumn})
+    if (!column.isEmpty()) orderBy << column;
+  orderBy << order;
   for (const QString& key : RuleBook::forTable(definition_.table).key)
-    if (key.compare(order, Qt::CaseInsensitive) != 0) orderBy << key;
+    if (!orderBy.contains(key, Qt::CaseInsensitive)) orderBy << key;
   statement.sql = QStringLiteral("SELECT * FROM ") + definition_.table;
   if (!conditions.isEmpty())
     statement.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));

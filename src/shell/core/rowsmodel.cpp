@@ -63,7 +63,7 @@ QVector<QVector<QVariant>> RowsModel::readPage(int offset) {
   }
   while (query.next()) {
     QVector<QVariant> values(count);
-    for (int i = 0; i < count; ++i) values[i] = fieldValue(query, i);
+    for (int i = 0; i < count; ++i) values[i] = fieldValue(query, record, i);
     page << values;
   }
   return page;

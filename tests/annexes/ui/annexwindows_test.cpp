@@ -176,6 +176,30 @@ class AnnexWindowsTest : public QObject {
     typeInto(entry, "RAISONSOCIALE", QStringLiteral("ALI"));
     QCOMPARE(entry->record().row().value(QStringLiteral("RAISONSOCIALE")).toString(),
              QStringLiteral("ALI").leftJustified(40));
+
+    // The beneficiary button: the picked third party fills the identity; an identifier that
+    // already is a third party's code opens no list.
+    runQuery(base.db(), QStringLiteral("INSERT INTO TIERS (CODE, TYPEIDENTIFIANT, PHYSIQUEMORALE, "
+                                       "IDENTIFIANT, NOMBENEFICIAIRE, ACTIVITE) VALUES (7, '1', "
+                                       "'2', '0001234A', 'CABINET X', 'CONSEIL')"));
+    chooseInNextPicker("CODE", 7);
+    pick(entry, "ChoisirBeneficiaire");
+    QCOMPARE(edit(entry, QStringLiteral("RAISONSOCIALE"))->text(), QStringLiteral("CABINET X"));
+    QCOMPARE(edit(entry, QStringLiteral("IDENTIFIANTBENEFICIAIRE"))->text(),
+             QStringLiteral("0001234A"));
+    QCOMPARE(entry->record().row().value(QStringLiteral("PHYSIQUEMORALE")).toString(),
+             QStringLiteral("2"));
+    typeInto(entry, "IDENTIFIANTBENEFICIAIRE", QStringLiteral("7"));
+    bool listShown = false;
+    QTimer::singleShot(0, [&listShown] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        listShown = true;
+        modal->close();
+      }
+    });
+    entry->findChild<QToolButton*>(QStringLiteral("ChoisirBeneficiaire"))->click();
+    QVERIFY(!listShown);
+    QCOMPARE(edit(entry, QStringLiteral("RAISONSOCIALE"))->text(), QStringLiteral("CABINET X"));
   }
 
   void annexeIIWithholdsAtThePickedRateOnTheLastAmountLeft() {
