@@ -1,22 +1,19 @@
 // Time to first rows and per search keystroke of the third-party list over 100,000 rows.
 //   build/bench/browse_bench [rows]
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "datastore/core/schema.h"
+#include "benchsupport.h"
+
 #include "datastore/core/sql.h"
-#include "datastore/core/tdatadeclaration.h"
 #include "reference/core/referencelists.h"
-#include "shell/core/coreinit.h"
 #include "shell/core/listsession.h"
 
 namespace {
 
-const char* const kNames[] = {"SAMI",  "SALAH", "BEN ALI", "TRABELSI", "KHALFAOUI",
-                              "MEJRI", "SASSI", "HAMDI",   "GHARBI",   "ZOUARI"};
+using sorel::bench::seconds;
 
 void fill(const QSqlDatabase& db, int rows) {
   sorel::Transaction transaction(db);
@@ -26,20 +23,11 @@ void fill(const QSqlDatabase& db, int rows) {
       "ACTIVITE, ADRESSE) VALUES (?, '1', '2', ?, ?, 'COMMERCE', 'RUE DE LA REPUBLIQUE TUNIS')"));
   for (int code = 1; code <= rows; ++code) {
     insert.bindValue(0, code);
-    insert.bindValue(1, QStringLiteral("%1A").arg(code * 7 % 9999991, 7, 10, QLatin1Char('0')));
-    insert.bindValue(2,
-                     QStringLiteral("%1 %2").arg(QString::fromLatin1(kNames[code % 10])).arg(code));
+    insert.bindValue(1, sorel::bench::sampleIdentifier(code));
+    insert.bindValue(2, sorel::bench::sampleName(code));
     insert.exec();
   }
   transaction.commit();
-}
-
-template <typename F>
-double seconds(F&& step) {
-  QElapsedTimer timer;
-  timer.start();
-  step();
-  return double(timer.nsecsElapsed()) / 1e9;
 }
 
 void measure(const QSqlDatabase& db) {
@@ -49,13 +37,7 @@ void measure(const QSqlDatabase& db) {
               seconds([&] { list.sortByColumn(1); }));
   std::printf("next page while scrolling:         %.3f s\n",
               seconds([&] { list.model()->fetchMore(); }));
-  QString typed;
-  for (const QChar c : QStringLiteral("SAMI 12")) {
-    typed += c;
-    const double s = seconds([&] { list.search(typed); });
-    std::printf("keystroke \"%s\" (%4d rows shown): %.3f s\n", qPrintable(typed),
-                int(list.model()->rowCount()), s);
-  }
+  sorel::bench::typeKeys(list, QStringLiteral("SAMI 12"));
   list.sortByColumn(0);
   for (const char* code : {"1", "12", "123"})
     std::printf("keystroke code \"%s\":               %.3f s\n", code,
@@ -67,11 +49,8 @@ void measure(const QSqlDatabase& db) {
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-  sorel::initialiseCore();
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("DONNEESBASE.gdb"));
-  sorel::schema::createDatabase(path);
-  const QSqlDatabase db = sorel::connectDatabase(path, QStringLiteral("bench"));
+  const QSqlDatabase db = sorel::bench::freshDatabase(dir);
   std::printf("filling %d third parties: %.1f s\n", rows, seconds([&] { fill(db, rows); }));
 
   measure(db);

@@ -34,6 +34,11 @@ QString zone(const QSqlDatabase& db, const char* column, int ordre) {
       .toString();
 }
 
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 }  // namespace
 
 class DeclarationWindowsTest : public QObject {
@@ -43,6 +48,17 @@ class DeclarationWindowsTest : public QObject {
   void generationWritesTheFilesOfThePresentAnnexes() {
     test::TestDatabase base;
     test::addCompany(base.db());
+    test::addAnnexRow(base.db(), 2, 1,
+                      {{QStringLiteral("TYPEIDENTIFIANT"), QStringLiteral("1")},
+                       {QStringLiteral("IDENTIFIANTBENEFICIAIRE"), QStringLiteral("0007654B")},
+                       {QStringLiteral("PHYSIQUEMORALE"), QStringLiteral("1")},
+                       {QStringLiteral("RAISONSOCIALE"), QStringLiteral("CABINET MEJRI")},
+                       {QStringLiteral("ACTIVITE"), QStringLiteral("AVOCAT")},
+                       {QStringLiteral("ADRESSE"), QStringLiteral("RUE DE MARSEILLE TUNIS")},
+                       {QStringLiteral("HONORAIRESERVIS"), 2500.5},
+                       {QStringLiteral("TAUXRETENUE"), 3.0},
+                       {QStringLiteral("RETENUESOPERES"), 75.015},
+                       {QStringLiteral("NETSERVIS"), 2425.485}});
     test::addAnnexRow(base.db(), 3, 1,
                       {{QStringLiteral("TYPEIDENTIFIANT"), QStringLiteral("1")},
                        {QStringLiteral("IDENTIFIANTBENEFICIAIRE"), QStringLiteral("0001234A")},
@@ -56,7 +72,7 @@ class DeclarationWindowsTest : public QObject {
 
     ui::TFrmgenerationdeclaration window(context);
     window.show();
-    QCOMPARE(presence(&window), QStringList({"Non", "Non", "Oui", "Non", "Non", "Non", "Non"}));
+    QCOMPARE(presence(&window), QStringList({"Non", "Oui", "Oui", "Non", "Non", "Non", "Non"}));
     QCOMPARE(window.kind()->currentText(), QStringLiteral("Spontané"));
 
     // No directory: refused, nothing written, the window stays.
@@ -72,11 +88,25 @@ class DeclarationWindowsTest : public QObject {
     window.directory()->setText(out.path());
     window.findChild<QPushButton*>(QStringLiteral("Bitnok"))->click();
     QCOMPARE(boxes.texts.last(), QStringLiteral("Fichiers de déclaration Crées"));
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"ANXEMP_3_23_1", "DECEMP_23"}));
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    QCOMPARE(files, QStringList({"ANXEMP_2_23_1", "ANXEMP_3_23_1", "DECEMP_23"}));
     QFile annex(out.filePath(QStringLiteral("ANXEMP_3_23_1")));
     QVERIFY(annex.open(QIODevice::ReadOnly));
     QCOMPARE(annex.readLine().at(21), '2');  // the kind, position 22 of the header
     QVERIFY(!window.isVisible());
+
+    // The command line writes the very same files for the same data and kind.
+    QTemporaryDir cliOut;
+    QString err;
+    QCOMPARE(base.cli({QStringLiteral("generate"), QStringLiteral("--company"), test::kCompany,
+                       QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--out"),
+                       cliOut.path()},
+                      nullptr, &err),
+             0);
+    QCOMPARE(QDir(cliOut.path()).entryList(QDir::Files), files);
+    for (const QString& name : files)
+      QVERIFY2(fileBytes(out.filePath(name)) == fileBytes(cliOut.filePath(name)),
+               qPrintable(name + QLatin1Char(' ') + err));
   }
 
   void summaryIsComputedAndItsAmountsChangedByHand() {
