@@ -6,8 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build
+cmake --preset release > /dev/null
+cmake --build --preset release
 
 home="${SOREL_HOME:-$here/espace}"
 mkdir -p "$home/base" "$home/modeles" "$home/travail"
@@ -17,10 +17,10 @@ fi
 # The application reads ..\CheminBase.ini: it runs from a folder one level below.
 cd "$home/travail"
 if [ ! -f "$home/base/DONNEESBASE.gdb" ]; then
-  "$here/build/src/sorel-cli" init-db
+  "$here/build/release/src/sorel-cli" init-db
 fi
-if [ -x "$here/build/src/sorel" ]; then
-  exec "$here/build/src/sorel" "$@"
+if [ -x "$here/build/release/src/sorel" ]; then
+  exec "$here/build/release/src/sorel" "$@"
 fi
-"$here/build/src/sorel-cli" sql "SELECT COUNT(*) AS SOCIETES FROM SOCIETE"
-"$here/build/src/sorel-cli" sql "SELECT NUMEROTYPE, ANNEXE, TAUX, DESIGNATION FROM TYPERETENUE ORDER BY NUMEROTYPE"
+"$here/build/release/src/sorel-cli" sql "SELECT COUNT(*) AS SOCIETES FROM SOCIETE"
+"$here/build/release/src/sorel-cli" sql "SELECT NUMEROTYPE, ANNEXE, TAUX, DESIGNATION FROM TYPERETENUE ORDER BY NUMEROTYPE"

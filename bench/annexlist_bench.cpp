@@ -1,6 +1,6 @@
 // Time to first rows, to the totals strip and per search keystroke of the Annexe II list window
 // over 100,000 rows of one company.
-//   build/bench/annexlist_bench [rows]
+//   build/release/bench/annexlist_bench [rows]
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 #include "annexes/core/annexcommands.h"
 #include "annexes/core/annexlist.h"
 #include "datastore/core/sql.h"
-#include "shell/core/listsession.h"
+#include "forms/core/listsession.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "datastore/core/schema.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tdatadeclaration.h"
-#include "shell/core/coreinit.h"
+#include "startup/coreinit.h"
 
 using namespace sorel;
 

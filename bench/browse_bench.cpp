@@ -1,5 +1,5 @@
 // Time to first rows and per search keystroke of the third-party list over 100,000 rows.
-//   build/bench/browse_bench [rows]
+//   build/release/bench/browse_bench [rows]
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -9,7 +9,7 @@
 
 #include "datastore/core/sql.h"
 #include "reference/core/referencelists.h"
-#include "shell/core/listsession.h"
+#include "forms/core/listsession.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 # Usage: bench/make-bench-company.sh DIR [N1 [N2 [N3]]]   (defaults 50000 100000 300)
 set -euo pipefail
 dir=$1; n1=${2:-50000}; n2=${3:-100000}; n3=${4:-300}
-cli=${SOREL_CLI:-$(dirname "$0")/../build/src/sorel-cli}
+cli=${SOREL_CLI:-$(dirname "$0")/../build/release/src/sorel-cli}
 mkdir -p "$dir"
 printf '[CheminBase]\r\nRep=%s\r\n' "$dir" > "$dir/CheminBase.ini"
 rm -f "$dir/DONNEESBASE.gdb"

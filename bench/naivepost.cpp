@@ -10,7 +10,7 @@
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tdatadeclaration.h"
-#include "shell/core/coreinit.h"
+#include "startup/coreinit.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

@@ -10,9 +10,9 @@
 #   memory    peak memory of generate at a tenth of the rows, to show it does not grow with them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+build=${BUILD_DIR:-$root/build/release}
 sample=${NAIVE_SAMPLE:-1000}
-[ -d "$build" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+[ -d "$build" ] || (cd "$root" && cmake --preset release > /dev/null)
 cmake --build "$build" > /dev/null
 cli=$build/src/sorel-cli
 work=$(mktemp -d)

@@ -10,9 +10,9 @@
 #include "datastore/core/tdatadeclaration.h"
 #include "declaration/ui/declarationwindows.h"
 #include "reference/ui/referencewindows.h"
-#include "shell/core/coreinit.h"
-#include "shell/core/shellcontext.h"
-#include "shell/ui/messages.h"
+#include "startup/coreinit.h"
+#include "forms/core/shellcontext.h"
+#include "forms/ui/messages.h"
 #include "shell/ui/tfrmmain.h"
 
 int main(int argc, char* argv[]) {

@@ -6,7 +6,7 @@
 #include "datastore/core/tdatadeclaration.h"
 #include "declaration/core/generation.h"
 #include "declaration/core/preflight.h"
-#include "shell/core/activecompany.h"
+#include "datastore/core/activecompany.h"
 #include "shell/core/scriptrunner.h"
 
 namespace sorel::cli {
@@ -112,7 +112,7 @@ const QList<Command>& commands() {
 
 QString usage() {
   QString text = QStringLiteral("Usage : sorel-cli [--ini FICHIER] COMMANDE\nCommandes :\n");
-  for (const Command& command : commands()) text += QStringLiteral("  ") + command.usage + '\n';
+  for (const Command& command : commands()) text += QStringLiteral("  ") + command.usage + u'\n';
   return text;
 }
 

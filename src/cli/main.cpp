@@ -3,7 +3,7 @@
 #include <QTextStream>
 
 #include "cli/commands.h"
-#include "shell/core/coreinit.h"
+#include "startup/coreinit.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

@@ -6,7 +6,7 @@
 #include <QUuid>
 
 #include "datastore/core/schema.h"
-#include "shell/core/coreinit.h"
+#include "startup/coreinit.h"
 
 namespace sorel::test {
 

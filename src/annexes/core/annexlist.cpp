@@ -5,7 +5,7 @@
 #include "annexes/core/annexcommands.h"
 #include "annexes/core/entry.h"
 #include "datastore/core/sql.h"
-#include "shell/core/rowsmodel.h"
+#include "forms/core/rowsmodel.h"
 
 namespace sorel::annexes {
 

@@ -7,7 +7,7 @@
 #include "annexes/core/entry.h"
 #include "datastore/core/error.h"
 #include "reference/ui/referencewindows.h"
-#include "shell/ui/messages.h"
+#include "forms/ui/messages.h"
 
 namespace sorel::ui {
 namespace {

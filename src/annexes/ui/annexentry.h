@@ -1,8 +1,8 @@
 #pragma once
 
 #include "annexes/core/annexdescriptor.h"
-#include "shell/core/shellcontext.h"
-#include "shell/ui/entrywindow.h"
+#include "forms/core/shellcontext.h"
+#include "forms/ui/entrywindow.h"
 
 namespace sorel::ui {
 

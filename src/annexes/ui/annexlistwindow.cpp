@@ -15,12 +15,12 @@
 #include "annexes/core/verification.h"
 #include "annexes/ui/annexentry.h"
 #include "datastore/core/error.h"
-#include "shell/ui/messages.h"
-#include "shell/ui/tfrmmain.h"
+#include "forms/ui/messages.h"
+#include "forms/ui/commandhost.h"
 
 namespace sorel::ui {
 
-void registerAnnexCommands(TFrmmain& main) {
+void registerAnnexCommands(CommandHost& main) {
   ShellContext& context = main.context();
   for (const annexes::AnnexDescriptor* annex : annexes::allAnnexes())
     main.setCommand(annex->listWindowClass, [&main, &context, annex] {

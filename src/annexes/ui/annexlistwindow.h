@@ -3,16 +3,16 @@
 #include <QList>
 
 #include "annexes/core/annexdescriptor.h"
-#include "shell/ui/listwindow.h"
+#include "forms/ui/listwindow.h"
 
 class QLabel;
 
 namespace sorel::ui {
 
-class TFrmmain;
+class CommandHost;
 
 // Gives the main window's seven annex commands (TFrmAnnexeI … TFrmAnnexeVII) their windows.
-void registerAnnexCommands(TFrmmain& main);
+void registerAnnexCommands(CommandHost& main);
 
 // The list window of one annex, the same for all seven (TFrmAnnexeI, TFrmAnnexeII, TFrmAnnexeIII,
 // TFrmannexeIV, TFrmAnnexeV, TFrmAnnexevI, TFrmAnnexeVII are its descriptors' names): banner,

@@ -6,16 +6,9 @@
 #include <functional>
 #include <optional>
 
+#include "datastore/core/row.h"
+
 namespace sorel {
-
-// A row as the program handles it: upper-case column name -> value (null QVariant for NULL).
-using Row = QVariantMap;
-
-// The active company and exercise, the two parameters of nearly every per-company query.
-struct Scope {
-  QString codeSociete;  // the 12-character declarant code
-  QString exercice;     // the exercise as four-character text
-};
 
 // The next-number rule of a table: highest number of the scope plus one, 1 when empty.
 struct NumberingRule {

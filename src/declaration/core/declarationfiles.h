@@ -12,7 +12,7 @@
 #include "declaration/core/annexrows.h"
 #include "declaration/core/problem.h"
 #include "declaration/core/summary.h"
-#include "shell/core/activecompany.h"
+#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 

@@ -139,7 +139,7 @@ QString fromWindows1252(const QByteArray& bytes) {
   for (const char byte : bytes) {
     const auto code = uchar(byte);
     const char16_t high = code >= 0x80 && code < 0xA0 ? kHighBlock[code - 0x80] : 0;
-    text.append(high != 0 ? QChar(high) : QChar(code));
+    text.append(high != 0 ? QChar(high) : QChar(char16_t(code)));
   }
   return text;
 }

@@ -6,7 +6,7 @@
 
 #include "datastore/core/tablerules.h"
 #include "declaration/core/declarationfiles.h"
-#include "shell/core/activecompany.h"
+#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 

@@ -4,7 +4,7 @@
 #include <QSqlDatabase>
 
 #include "declaration/core/problem.h"
-#include "shell/core/activecompany.h"
+#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "declaration/core/problem.h"
-#include "shell/core/activecompany.h"
+#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 

@@ -26,15 +26,15 @@
 #include "declaration/core/generation.h"
 #include "declaration/core/preflight.h"
 #include "declaration/core/summarychange.h"
-#include "shell/core/rowsmodel.h"
-#include "shell/ui/browsepanel.h"
-#include "shell/ui/frame.h"
-#include "shell/ui/messages.h"
-#include "shell/ui/tfrmmain.h"
+#include "forms/core/rowsmodel.h"
+#include "forms/ui/browsepanel.h"
+#include "forms/ui/frame.h"
+#include "forms/ui/messages.h"
+#include "forms/ui/commandhost.h"
 
 namespace sorel::ui {
 
-void registerDeclarationCommands(TFrmmain& main) {
+void registerDeclarationCommands(CommandHost& main) {
   ShellContext& context = main.context();
   main.setCommand(QStringLiteral("TFrmTableaurecap"), [&main, &context] {
     main.openChild([&] { return new TFrmTableaurecap(context); });

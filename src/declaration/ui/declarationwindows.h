@@ -6,7 +6,7 @@
 #include <array>
 
 #include "declaration/core/summary.h"
-#include "shell/core/shellcontext.h"
+#include "forms/core/shellcontext.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,10 +17,10 @@ class QTableView;
 
 namespace sorel::ui {
 
-class TFrmmain;
+class CommandHost;
 
 // Gives the main window's "Tableau Récapitulatif" and "Génération Fichiers" commands their windows.
-void registerDeclarationCommands(TFrmmain& main);
+void registerDeclarationCommands(CommandHost& main);
 
 // The rows of TABLEAURECAPITULATIF with their calculated fields (type designation, base, rate
 // and withheld amount read from the zones), as the summary grid shows them.

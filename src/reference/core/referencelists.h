@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/core/entrydefinition.h"
-#include "shell/core/listdefinition.h"
-#include "shell/core/listquery.h"
+#include "forms/core/entrydefinition.h"
+#include "forms/core/listdefinition.h"
+#include "forms/core/listquery.h"
 
 namespace sorel {
 

@@ -15,12 +15,12 @@
 #include "datastore/core/error.h"
 #include "reference/core/referencelists.h"
 #include "reference/core/typeimport.h"
-#include "shell/ui/messages.h"
-#include "shell/ui/tfrmmain.h"
+#include "forms/ui/messages.h"
+#include "forms/ui/commandhost.h"
 
 namespace sorel::ui {
 
-void registerReferenceCommands(TFrmmain& main) {
+void registerReferenceCommands(CommandHost& main) {
   ShellContext& context = main.context();
   main.setCommand(QStringLiteral("TFrmtyperetenue"), [&main, &context] {
     main.openChild([&] { return new TFrmtyperetenue(context); });

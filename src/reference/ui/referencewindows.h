@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "shell/core/inplaceeditor.h"
-#include "shell/ui/listwindow.h"
-#include "shell/ui/pickerwindow.h"
+#include "forms/core/inplaceeditor.h"
+#include "forms/ui/listwindow.h"
+#include "forms/ui/pickerwindow.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -12,10 +12,10 @@ class QPlainTextEdit;
 
 namespace sorel::ui {
 
-class TFrmmain;
+class CommandHost;
 
 // Gives the main window's reference-data commands (types, third parties, personnel) their windows.
-void registerReferenceCommands(TFrmmain& main);
+void registerReferenceCommands(CommandHost& main);
 
 class TFrmtiersgrille : public ListWindow {
   Q_OBJECT

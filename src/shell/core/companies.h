@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "shell/core/entrydefinition.h"
-#include "shell/core/listdefinition.h"
-#include "shell/core/listsession.h"
+#include "forms/core/entrydefinition.h"
+#include "forms/core/listdefinition.h"
+#include "forms/core/listsession.h"
 
 namespace sorel {
 

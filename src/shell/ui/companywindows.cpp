@@ -12,7 +12,7 @@
 
 #include "datastore/core/error.h"
 #include "shell/core/companies.h"
-#include "shell/ui/messages.h"
+#include "forms/ui/messages.h"
 
 namespace sorel::ui {
 namespace {

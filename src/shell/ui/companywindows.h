@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "shell/ui/listwindow.h"
-#include "shell/ui/pickerwindow.h"
+#include "forms/ui/listwindow.h"
+#include "forms/ui/pickerwindow.h"
 
 class QLineEdit;
 

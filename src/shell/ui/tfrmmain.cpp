@@ -19,8 +19,8 @@
 #include "shell/core/calculator.h"
 #include "shell/core/scriptrunner.h"
 #include "shell/ui/companywindows.h"
-#include "shell/ui/frame.h"
-#include "shell/ui/messages.h"
+#include "forms/ui/frame.h"
+#include "forms/ui/messages.h"
 #include "shell/ui/ribbon.h"
 
 namespace sorel::ui {
@@ -166,7 +166,7 @@ void TFrmmain::buildRibbon() {
 
 void TFrmmain::buildMenus() {
   QMenu* parametres = menuBar()->addMenu(QStringLiteral("Parametres"));
-  parametres->addAction(command(QStringLiteral("TFrminitialisation"), "Initialisation"));
+  parametres->addAction(command(QStringLiteral("TFrminitialisation"), QStringLiteral("Initialisation")));
   parametres->addAction(command(QStringLiteral("Tfrmsocietes"), QStringLiteral("Sociétés")));
   parametres->addAction(
       command(QStringLiteral("TFrmtyperetenue"), QStringLiteral("Types de Retenues")));

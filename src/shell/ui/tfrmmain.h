@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "shell/core/shellcontext.h"
+#include "forms/ui/commandhost.h"
 
 class QAction;
 class QGroupBox;
@@ -23,17 +23,17 @@ class Ribbon;
 // Each command of the ribbon and the menus has a key, the name of the window class it opens
 // ("TFrmtiersgrille", "TFrmAnnexeI", ...). A command is disabled until a subsystem gives it its
 // action with setCommand; the shell's own commands are set here.
-class TFrmmain : public QMainWindow {
+class TFrmmain : public QMainWindow, public CommandHost {
   Q_OBJECT
 
  public:
   explicit TFrmmain(ShellContext& context, QWidget* parent = nullptr);
 
-  ShellContext& context() const { return context_; }
+  ShellContext& context() const override { return context_; }
   // Gives a command its action and enables its buttons and menu items.
-  void setCommand(const QString& key, std::function<void()> run);
+  void setCommand(const QString& key, std::function<void()> run) override;
   // Shows a child window in the frame; make throws Error when the window cannot open.
-  void openChild(const std::function<QWidget*()>& make);
+  void openChild(const std::function<QWidget*()>& make) override;
   // The key's ribbon buttons and menu items.
   QList<QAction*> actions(const QString& key) const { return actions_.values(key); }
   QMdiArea* frame() const { return frame_; }

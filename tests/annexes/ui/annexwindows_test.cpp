@@ -12,12 +12,13 @@
 #include "annexes/core/annexdescriptor.h"
 #include "annexes/ui/annexlistwindow.h"
 #include "datastore/core/sql.h"
-#include "shell/core/rowsmodel.h"
-#include "shell/ui/pickerwindow.h"
+#include "forms/core/rowsmodel.h"
+#include "forms/ui/pickerwindow.h"
 #include "support/testdatabase.h"
 #include "support/widgettesting.h"
 
 using namespace sorel;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -117,10 +118,10 @@ class AnnexWindowsTest : public QObject {
     QCOMPARE(entry->windowTitle(), QStringLiteral("Mise à Jour Annexe I"));
     QCOMPARE(QApplication::focusWidget(), entry->field(QStringLiteral("NUMEROORDRE")));
     QCOMPARE(enterChain(entry),
-             QStringList({"TYPEIDENTIFIANT", "IDENTIFIANTBENEFICIAIRE", "NOMPRENOM", "EMPLOIOCCUPE",
-                          "ADRESSE", "ETATCIVIL", "ENFANT", "DATEDEBUT", "DATEFIN", "NBJOURS",
-                          "REVENUIMPOSABLE", "AVANTAGENATURE", "REVENUREINVESTI", "RETENUEOPERES",
-                          "RETENUES20", "RETENUECONJONCTURELLE", "MONTANTNET", "OK"}));
+             QStringList({u"TYPEIDENTIFIANT"_s, u"IDENTIFIANTBENEFICIAIRE"_s, u"NOMPRENOM"_s, u"EMPLOIOCCUPE"_s,
+                          u"ADRESSE"_s, u"ETATCIVIL"_s, u"ENFANT"_s, u"DATEDEBUT"_s, u"DATEFIN"_s, u"NBJOURS"_s,
+                          u"REVENUIMPOSABLE"_s, u"AVANTAGENATURE"_s, u"REVENUREINVESTI"_s, u"RETENUEOPERES"_s,
+                          u"RETENUES20"_s, u"RETENUECONJONCTURELLE"_s, u"MONTANTNET"_s, u"OK"_s}));
     // Single: the children are 0 and skipped; married again: reachable, still 0.
     auto* civil = qobject_cast<QComboBox*>(entry->field(QStringLiteral("ETATCIVIL")));
     typeInto(entry, "ENFANT", QStringLiteral("3"));
@@ -149,27 +150,27 @@ class AnnexWindowsTest : public QObject {
     QVERIFY(entry);
     QCOMPARE(QApplication::focusWidget(), entry->field(QStringLiteral("NUMEROORDRE")));
     // PLUSVALUE is skipped by Tab; the declarant, type and rate are read-only, outside it.
-    QCOMPARE(enterChain(entry), QStringList({"TYPEIDENTIFIANT",
-                                             "IDENTIFIANTBENEFICIAIRE",
-                                             "PHYSIQUEMORALE",
-                                             "RAISONSOCIALE",
-                                             "ACTIVITE",
-                                             "ADRESSE",
-                                             "TYPEMONTANTSERVIS",
-                                             "MONTANTBRUT",
-                                             "MONTANTPRIMESCONSEIL",
-                                             "REMUNIRATIONS",
-                                             "LOYERSHOTELS",
-                                             "REMUNERATIONARTISTES",
-                                             "BASERETENUETVA",
-                                             "RETENUESOPERES",
-                                             "HONORAIRESERVIS",
-                                             "RETENUESURTVA",
-                                             "NETSERVIS",
-                                             "ACTIONJETON",
-                                             "OPERATEURTELEPHONIQUE",
-                                             "NONSOUMISEREGIMEREEL",
-                                             "OK"}));
+    QCOMPARE(enterChain(entry), QStringList({u"TYPEIDENTIFIANT"_s,
+                                             u"IDENTIFIANTBENEFICIAIRE"_s,
+                                             u"PHYSIQUEMORALE"_s,
+                                             u"RAISONSOCIALE"_s,
+                                             u"ACTIVITE"_s,
+                                             u"ADRESSE"_s,
+                                             u"TYPEMONTANTSERVIS"_s,
+                                             u"MONTANTBRUT"_s,
+                                             u"MONTANTPRIMESCONSEIL"_s,
+                                             u"REMUNIRATIONS"_s,
+                                             u"LOYERSHOTELS"_s,
+                                             u"REMUNERATIONARTISTES"_s,
+                                             u"BASERETENUETVA"_s,
+                                             u"RETENUESOPERES"_s,
+                                             u"HONORAIRESERVIS"_s,
+                                             u"RETENUESURTVA"_s,
+                                             u"NETSERVIS"_s,
+                                             u"ACTIONJETON"_s,
+                                             u"OPERATEURTELEPHONIQUE"_s,
+                                             u"NONSOUMISEREGIMEREEL"_s,
+                                             u"OK"_s}));
     for (const char* readOnly : {"IDENTIFIANT", "NUMEROTYPE", "TAUXRETENUE"})
       QVERIFY(edit(entry, QString::fromLatin1(readOnly))->isReadOnly());
     // Leaving the name pads it to its width.

@@ -5,7 +5,7 @@
 
 #include "annexes/core/annexdescriptor.h"
 #include "datastore/core/sql.h"
-#include "shell/core/activecompany.h"
+#include "datastore/core/activecompany.h"
 
 namespace sorel::test {
 

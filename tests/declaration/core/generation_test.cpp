@@ -172,7 +172,7 @@ TEST_F(Generation, EmptyOrMissingDirectoryAndUnknownKindAreRefused) {
   };
   for (const QStringList& args : refused) {
     QString err;
-    EXPECT_NE(database_.cli(base + args, nullptr, &err), 0) << args.join(' ').toStdString();
+    EXPECT_NE(database_.cli(base + args, nullptr, &err), 0) << args.join(u' ').toStdString();
     EXPECT_FALSE(err.trimmed().isEmpty());
   }
   EXPECT_TRUE(fileNames(out()).isEmpty());

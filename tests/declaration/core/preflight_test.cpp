@@ -64,7 +64,7 @@ TEST(Check, ListsEveryProblemAtOnceAndChangesNothing) {
                                "» n'est pas un nombre entier"),
             }));
   const QStringList warnings = texts(report.warnings);
-  EXPECT_EQ(warnings.size(), 5) << warnings.join('\n').toStdString();
+  EXPECT_EQ(warnings.size(), 5) << warnings.join(u'\n').toStdString();
   EXPECT_TRUE(warnings.contains(QStringLiteral(
       "Société, colonne CATEGORIE, valeur « E » : la catégorie ne doit pas être « E »")));
   EXPECT_TRUE(warnings.contains(

@@ -11,11 +11,12 @@
 #include "datastore/core/sql.h"
 #include "declaration/core/declarationfixture.h"
 #include "declaration/ui/declarationwindows.h"
-#include "shell/core/rowsmodel.h"
+#include "forms/core/rowsmodel.h"
 #include "support/testdatabase.h"
 #include "support/widgettesting.h"
 
 using namespace sorel;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,7 +73,7 @@ class DeclarationWindowsTest : public QObject {
 
     ui::TFrmgenerationdeclaration window(context);
     window.show();
-    QCOMPARE(presence(&window), QStringList({"Non", "Oui", "Oui", "Non", "Non", "Non", "Non"}));
+    QCOMPARE(presence(&window), QStringList({u"Non"_s, u"Oui"_s, u"Oui"_s, u"Non"_s, u"Non"_s, u"Non"_s, u"Non"_s}));
     QCOMPARE(window.kind()->currentText(), QStringLiteral("Spontané"));
 
     // No directory: refused, nothing written, the window stays.
@@ -89,7 +90,7 @@ class DeclarationWindowsTest : public QObject {
     window.findChild<QPushButton*>(QStringLiteral("Bitnok"))->click();
     QCOMPARE(boxes.texts.last(), QStringLiteral("Fichiers de déclaration Crées"));
     const QStringList files = QDir(out.path()).entryList(QDir::Files);
-    QCOMPARE(files, QStringList({"ANXEMP_2_23_1", "ANXEMP_3_23_1", "DECEMP_23"}));
+    QCOMPARE(files, QStringList({u"ANXEMP_2_23_1"_s, u"ANXEMP_3_23_1"_s, u"DECEMP_23"_s}));
     QFile annex(out.filePath(QStringLiteral("ANXEMP_3_23_1")));
     QVERIFY(annex.open(QIODevice::ReadOnly));
     QCOMPARE(annex.readLine().at(21), '2');  // the kind, position 22 of the header

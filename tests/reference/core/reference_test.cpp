@@ -9,10 +9,10 @@
 #include "datastore/core/sql.h"
 #include "reference/core/referencelists.h"
 #include "reference/core/typeimport.h"
-#include "shell/core/activecompany.h"
+#include "datastore/core/activecompany.h"
 #include "shell/core/companies.h"
-#include "shell/core/inplaceeditor.h"
-#include "shell/core/listsession.h"
+#include "forms/core/inplaceeditor.h"
+#include "forms/core/listsession.h"
 #include "support/testdatabase.h"
 
 namespace sorel {
@@ -40,12 +40,12 @@ TEST(ReferenceImport, TypesFromAnotherDatabaseOverwriteAndAddAndTwiceIsOnce) {
   changed.insert(QStringLiteral("TAUX"), 2.5);
   oldStore.post(QStringLiteral("TYPERETENUE"), changed,
                 keyOf(QStringLiteral("TYPERETENUE"), changed));
-  Row added{{QStringLiteral("NUMEROTYPE"), 99}, {QStringLiteral("DESIGNATION"), "Nouveau"}};
+  Row added{{QStringLiteral("NUMEROTYPE"), 99}, {QStringLiteral("DESIGNATION"), QStringLiteral("Nouveau")}};
   oldStore.post(QStringLiteral("TYPERETENUE"), added);
   oldStore.remove(QStringLiteral("TYPERETENUE"), {{QStringLiteral("NUMEROTYPE"), 48}});
   const QString oldPath = old.data().configuration().databasePath();
   const QString before48 =
-      dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"), "NUMEROTYPE");
+      dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"), QStringLiteral("NUMEROTYPE"));
 
   EXPECT_EQ(importWithholdingTypes(here.db(), oldPath), 48);
   const QString once = dump(here.db(), QStringLiteral("TYPERETENUE"), QStringLiteral("NUMEROTYPE"));
@@ -60,7 +60,7 @@ TEST(ReferenceImport, TypesFromAnotherDatabaseOverwriteAndAddAndTwiceIsOnce) {
   EXPECT_FALSE(
       store.fetch(QStringLiteral("TYPERETENUE"), {{QStringLiteral("NUMEROTYPE"), 99}}).isEmpty());
   // A type the other database lacks is left as it was.
-  EXPECT_EQ(dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"), "NUMEROTYPE"),
+  EXPECT_EQ(dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"), QStringLiteral("NUMEROTYPE")),
             before48);
 
   // A file that is not a database: a French message naming it, nothing copied.
@@ -116,10 +116,10 @@ TEST(Companies, OpeningSearchingDeletingAndInitialising) {
                                  {"2345678", "ALMA"},
                                  {"3456789", "BETA"},
                                  {"4567890", "Alpes"}}) {
-    Row row{{QStringLiteral("IDENTIFIANT"), id},
-            {QStringLiteral("CLE"), "A"},
-            {QStringLiteral("CATEGORIE"), "M"},
-            {QStringLiteral("ETABSECONDAIRE"), "000"},
+    Row row{{QStringLiteral("IDENTIFIANT"), QString::fromLatin1(id)},
+            {QStringLiteral("CLE"), QStringLiteral("A")},
+            {QStringLiteral("CATEGORIE"), QStringLiteral("M")},
+            {QStringLiteral("ETABSECONDAIRE"), QStringLiteral("000")},
             {QStringLiteral("EXERCICE"), 2023},
             {QStringLiteral("RAISON_SOCIALE"), padToWidth(QString::fromUtf8(name), 40)}};
     companies.save(row);

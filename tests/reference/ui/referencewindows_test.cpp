@@ -26,7 +26,7 @@ class ReferenceWindowsTest : public QObject {
     return qobject_cast<QLineEdit*>(entry->field(QString::fromLatin1(column)));
   }
   int count(const test::TestDatabase& base, const char* where) {
-    return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE %1").arg(where))
+    return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE %1").arg(QLatin1String(where)))
         .toInt();
   }
 

@@ -1,0 +1,57 @@
+#include "datastore/core/activecompany.h"
+
+#include <QSqlQuery>
+
+#include "datastore/core/error.h"
+#include "datastore/core/sql.h"
+
+namespace sorel {
+
+QString ActiveCompany::label() const {
+  return RaisonSociale.trimmed() + QStringLiteral("   ") + CodeSociete +
+         QStringLiteral("  Exercice: ") + Exercice;
+}
+
+QString declarantCode(const Row& row) {
+  const auto text = [&row](const char* column) {
+    return row.value(QString::fromLatin1(column)).toString();
+  };
+  return text("IDENTIFIANT") + text("CLE") + text("CATEGORIE") + text("ETABSECONDAIRE");
+}
+
+ActiveCompany activeCompanyFromRow(const Row& row) {
+  const auto text = [&row](const char* column) {
+    return row.value(QString::fromLatin1(column)).toString();
+  };
+  ActiveCompany company;
+  company.Identifiant = text("IDENTIFIANT");
+  company.Cle = text("CLE");
+  company.Categorie = text("CATEGORIE");
+  company.EtabSecondaire = text("ETABSECONDAIRE");
+  company.CodeSociete = declarantCode(row);
+  const QVariant exercice = row.value(QStringLiteral("EXERCICE"));
+  company.Exercice = exercice.isNull() ? QStringLiteral("0") : QString::number(exercice.toInt());
+  company.RaisonSociale = text("RAISON_SOCIALE");
+  company.Rue = text("RUE");
+  company.Activite = text("ACTIVITE");
+  company.CodePostal = text("CODEPOSTAL");
+  company.Ville = text("VILLE");
+  company.Numero = text("NUMERO");
+  company.Tva = text("TVA");
+  company.AjouterAnnexeVII = text("AJOUTERANNEXEVII");
+  return company;
+}
+
+ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12, const QString& exercice) {
+  QSqlQuery query = runQuery(db,
+                             QStringLiteral("SELECT * FROM SOCIETE WHERE IDENTIFIANT || CLE || "
+                                            "CATEGORIE || ETABSECONDAIRE = :code"),
+                             {{QStringLiteral("code"), code12}});
+  if (!query.next())
+    throw Error(QStringLiteral("Aucune société n'a le code déclarant « %1 ».").arg(code12));
+  ActiveCompany company = activeCompanyFromRow(currentRow(query));
+  if (!exercice.isEmpty()) company.Exercice = exercice;
+  return company;
+}
+
+}  // namespace sorel

@@ -1,0 +1,158 @@
+#include "forms/core/entrydefinition.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "forms/core/rowsmodel.h"
+
+namespace sorel {
+
+EntryField makeField(const char* label, const char* column, FieldKind kind, const char* group) {
+  EntryField field;
+  field.label = QString::fromUtf8(label);
+  field.column = QString::fromUtf8(column);
+  field.kind = kind;
+  field.group = QString::fromUtf8(group);
+  return field;
+}
+
+EntryField padded(EntryField field) {
+  field.padOnExit = true;
+  return field;
+}
+
+EntryField withChoices(EntryField field, const QStringList& choices) {
+  field.kind = FieldKind::Choice;
+  field.choices = choices;
+  return field;
+}
+
+QStringList utf8List(std::initializer_list<const char*> items) {
+  QStringList list;
+  for (const char* item : items) list << QString::fromUtf8(item);
+  return list;
+}
+
+QString padToWidth(const QString& text, int width) {
+  return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+namespace {
+
+bool isWhole(const ColumnInfo& c) {
+  return c.type == QStringLiteral("INTEGER") || c.type == QStringLiteral("SMALLINT") ||
+         c.type == QStringLiteral("BIGINT");
+}
+
+bool isDecimal(const ColumnInfo& c) {
+  return c.type == QStringLiteral("DOUBLE PRECISION") || c.type == QStringLiteral("NUMERIC") ||
+         c.type == QStringLiteral("FLOAT");
+}
+
+}  // namespace
+
+bool holdsNumber(const ColumnInfo& column) {
+  return isWhole(column) || isDecimal(column);
+}
+
+QVariant valueFromText(const ColumnInfo& column, const QString& text) {
+  const QString trimmed = text.trimmed();
+  // An untyped blob holds the text lines as UTF-8 bytes.
+  if (column.type == QStringLiteral("BLOB")) return text.isEmpty() ? QVariant() : text.toUtf8();
+  if (isWhole(column) || isDecimal(column) || column.type == QStringLiteral("DATE")) {
+    if (trimmed.isEmpty()) return {};
+  } else {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+  }
+  bool ok = false;
+  if (isWhole(column)) {
+    const qlonglong number = trimmed.toLongLong(&ok);
+    if (ok) return number;
+  } else if (isDecimal(column)) {
+    QString number = trimmed;
+    number.replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' '));
+    const double value = number.toDouble(&ok);
+    if (ok) return value;
+  } else {
+    for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+      const QDate date = QDate::fromString(trimmed, QString::fromLatin1(format));
+      if (date.isValid()) return QDateTime(date, QTime(0, 0));
+    }
+  }
+  return trimmed;  // refused by the checks before posting, which name the column
+}
+
+QString textFromValue(const QVariant& value) {
+  return gridText(value);
+}
+
+QString choiceCode(const QString& entry, int width) {
+  return entry.left(width);
+}
+
+int choiceIndex(const QStringList& choices, const QVariant& value, int width) {
+  const QString code = value.toString().trimmed();
+  if (code.isEmpty()) return -1;
+  for (int i = 0; i < choices.size(); ++i)
+    if (choiceCode(choices[i], width).trimmed() == code.left(width)) return i;
+  return -1;
+}
+
+const EntryField* EntryDefinition::field(const QString& key) const {
+  for (const EntryField& f : fields)
+    if (f.key() == key) return &f;
+  return nullptr;
+}
+
+EntryRecord::EntryRecord(const EntryDefinition& definition, QList<ColumnInfo> columns, Row row,
+                         Row originalKey)
+    : definition_(definition),
+      columns_(std::move(columns)),
+      row_(std::move(row)),
+      originalKey_(std::move(originalKey)) {
+  // Every field is part of the row, so that a required one left empty is named when posting.
+  for (const EntryField& field : definition_.fields)
+    if (!row_.contains(field.column)) row_.insert(field.column, QVariant());
+}
+
+const ColumnInfo* EntryRecord::columnInfo(const QString& column) const {
+  for (const ColumnInfo& c : columns_)
+    if (c.name == column) return &c;
+  return nullptr;
+}
+
+void EntryRecord::setText(const QString& column, const QString& text) {
+  const ColumnInfo* info = columnInfo(column);
+  row_.insert(column, info ? valueFromText(*info, text) : QVariant(text));
+}
+
+void EntryRecord::setValue(const QString& column, const QVariant& value) {
+  row_.insert(column, value);
+}
+
+void EntryRecord::leave(const QString& column) {
+  for (const EntryField& field : definition_.fields) {
+    if (field.column != column || !field.padOnExit) continue;
+    const ColumnInfo* info = columnInfo(column);
+    if (info) row_.insert(column, padToWidth(row_.value(column).toString(), info->width));
+  }
+}
+
+int EntryRecord::maxLength(const QString& column) const {
+  const ColumnInfo* info = columnInfo(column);
+  if (!info) return 0;
+  if (info->type == QStringLiteral("VARCHAR") || info->type == QStringLiteral("CHAR"))
+    return info->width;
+  if (isWhole(*info)) return 11;  // sign and ten digits
+  return 0;
+}
+
+QString fieldNamedIn(const EntryDefinition& definition, const QString& message) {
+  for (const EntryField& field : definition.fields) {
+    const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(field.column));
+    if (word.match(message).hasMatch()) return field.column;
+  }
+  return {};
+}
+
+}  // namespace sorel

@@ -1,0 +1,49 @@
+#include "forms/core/listsession.h"
+
+#include "datastore/core/error.h"
+
+namespace sorel {
+
+ListSession::ListSession(QSqlDatabase db, ListDefinition definition, Scope scope)
+    : store_(std::move(db)),
+      query_(std::move(definition), std::move(scope)),
+      model_(std::make_unique<RowsModel>(query_.definition().columns)) {}
+
+void ListSession::open() {
+  open(query_.base());
+}
+
+void ListSession::open(const Statement& statement) {
+  model_->setStatement(store_.database(), statement);
+}
+
+void ListSession::sortByColumn(int gridColumn) {
+  const QList<GridColumn>& columns = definition().columns;
+  if (gridColumn < 0 || gridColumn >= columns.size()) return;
+  model_->markSorted(gridColumn, definition().resetColumns);
+  caption_ = columns[gridColumn].title;
+  open(query_.sortBy(columns[gridColumn].field));
+}
+
+bool ListSession::search(const QString& text) {
+  const std::optional<Statement> statement = query_.search(caption_, text);
+  if (!statement) return false;
+  open(*statement);
+  return true;
+}
+
+int ListSession::save(Row& row, const Row& originalKey) {
+  store_.post(definition().table, row, originalKey);
+  model_->refresh();
+  return model_->find(keyOf(definition().table, row));
+}
+
+void ListSession::remove(int gridRow) {
+  if (gridRow < 0 || gridRow >= model_->rowCount())
+    throw Error(QStringLiteral("Aucun enregistrement en cours : rien à supprimer dans la table %1.")
+                    .arg(definition().table));
+  store_.remove(definition().table, keyOf(definition().table, model_->row(gridRow)));
+  model_->refresh();
+}
+
+}  // namespace sorel

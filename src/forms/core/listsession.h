@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <memory>
+
+#include "datastore/core/recordstore.h"
+#include "forms/core/listquery.h"
+#include "forms/core/rowsmodel.h"
+
+namespace sorel {
+
+// What a browse window (list or picker) does with its table, without the window: open the rows,
+// search, re-sort on a title click, and write rows through the table's rules.
+class ListSession {
+ public:
+  ListSession(QSqlDatabase db, ListDefinition definition, Scope scope = {});
+
+  RowsModel* model() const { return model_.get(); }
+  const ListDefinition& definition() const { return query_.definition(); }
+  const Scope& scope() const { return query_.scope(); }
+  QSqlDatabase database() const { return store_.database(); }
+
+  // Lists the rows of the base statement, or of the given one.
+  void open();
+  void open(const Statement& statement);
+
+  // The title last clicked, shown in the search label; searches read it.
+  const QString& searchCaption() const { return caption_; }
+  // A title click: greys the column, puts its title in the search label, lists every row
+  // ordered by the column. Any search filter is dropped.
+  void sortByColumn(int gridColumn);
+  // A change of the search box: lists the rows whose searched column starts with text. Returns
+  // false, changing nothing, when the search label holds no searchable caption.
+  bool search(const QString& text);
+
+  Row row(int gridRow) const { return model_->row(gridRow); }
+  // A new row with the table's defaults (not yet written).
+  Row newRow() const { return store_.newRow(definition().table, scope()); }
+  // Writes the row (an insert when originalKey is empty), lists the rows again and returns the
+  // grid row now showing it (-1 when the current search hides it). Throws Error in French.
+  int save(Row& row, const Row& originalKey = {});
+  // Deletes the row shown at gridRow; throws Error when there is none.
+  void remove(int gridRow);
+
+ private:
+  RecordStore store_;
+  ListQuery query_;
+  std::unique_ptr<RowsModel> model_;
+  QString caption_;
+};
+
+}  // namespace sorel

@@ -1,0 +1,372 @@
+#include "forms/ui/entrywindow.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "datastore/core/error.h"
+#include "forms/ui/frame.h"
+#include "forms/ui/messages.h"
+
+namespace sorel::ui {
+namespace {
+
+constexpr int kWidestField = 380;
+
+// "Adresse" written down the side of its frame, one letter per line.
+QLabel* sideTitle(const QString& title, QWidget* parent) {
+  QStringList letters;
+  for (const QChar c : title) letters << QString(c);
+  auto* label = new QLabel(letters.join(QLatin1Char('\n')), parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e79;"));
+  return label;
+}
+
+}  // namespace
+
+EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> columns, Row row,
+                         Row originalKey, SaveFunction save, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      definition_(definition),
+      record_(definition_, std::move(columns), std::move(row), std::move(originalKey)),
+      save_(std::move(save)) {
+  setWindowTitle(definition_.title);
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+
+  // One form per group, in the order the groups first appear; fields without a group first,
+  // spread over formColumns forms side by side.
+  QHash<QString, QFormLayout*> forms;
+  QList<QFormLayout*> sideBySide;
+  const auto newForm = [] {
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    return form;
+  };
+  const auto formOf = [&](const QString& group) {
+    if (QFormLayout* form = forms.value(group)) return form;
+    QFormLayout* form = newForm();
+    if (group.isEmpty()) {
+      auto* side = new QHBoxLayout;
+      side->addLayout(form, 1);
+      sideBySide << form;
+      for (int c = 1; c < definition_.formColumns; ++c) {
+        sideBySide << newForm();
+        side->addLayout(sideBySide.last(), 1);
+      }
+      layout->addLayout(side);
+    } else {
+      auto* box =
+          new QGroupBox(definition_.sideTitledGroups.contains(group) ? QString() : group, this);
+      auto* inner = new QHBoxLayout(box);
+      if (definition_.sideTitledGroups.contains(group)) inner->addWidget(sideTitle(group, box));
+      inner->addLayout(form, 1);
+      layout->addWidget(box);
+    }
+    forms.insert(group, form);
+    return form;
+  };
+  int ungrouped = 0;
+  for (const EntryField& field : definition_.fields)
+    if (field.group.isEmpty() && !field.hidden && field.beside.isEmpty()) ++ungrouped;
+  const int perColumn =
+      (ungrouped + definition_.formColumns - 1) / qMax(1, definition_.formColumns);
+  int placed = 0;
+  for (const EntryField& field : definition_.fields) {
+    QWidget* editor = makeField(field);
+    if (field.hidden) {
+      editor->hide();
+      continue;
+    }
+    if (!field.beside.isEmpty() && lines_.contains(field.beside)) {
+      lines_.value(field.beside)->addWidget(editor);
+      continue;
+    }
+    auto* line = new QHBoxLayout;
+    line->addWidget(editor, 1);
+    lines_.insert(field.key(), line);
+    QFormLayout* form = formOf(field.group);
+    if (field.group.isEmpty())
+      form = sideBySide.value(qMin(placed++ / qMax(1, perColumn), int(sideBySide.size()) - 1));
+    if (field.kind == FieldKind::Check)
+      form->addRow(QString(), line);
+    else
+      form->addRow(field.label, line);
+  }
+
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
+  auto* close = new QPushButton(QStringLiteral("fermer"), this);
+  ok->setObjectName(QStringLiteral("OK"));
+  cancel->setObjectName(QStringLiteral("Annuler"));
+  close->setObjectName(QStringLiteral("fermer"));
+  close->setFocusPolicy(Qt::ClickFocus);  // outside the tab order
+  buttons->addStretch();
+  for (QPushButton* button : {ok, cancel, close}) {
+    button->setMinimumWidth(90);
+    buttons->addWidget(button);
+  }
+  layout->addStretch();
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, [this] { finish(Result::Accepted); });
+  connect(cancel, &QPushButton::clicked, this, [this] { finish(Result::Cancelled); });
+  connect(close, &QPushButton::clicked, this, [this] { finish(Result::None); });
+  setMinimumWidth(560);
+  // As large as its fields need (a window left to size itself gets at most 2/3 of the screen).
+  QSize size = sizeHint();
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableSize());
+  resize(size);
+}
+
+QWidget* EntryWindow::makeField(const EntryField& field) {
+  const QString column = field.column;
+  QWidget* editor = nullptr;
+  switch (field.kind) {
+    case FieldKind::Choice: {
+      auto* box = new QComboBox(this);
+      box->addItems(field.choices);
+      // Long entries are shown whole in the open list, cut in the closed box.
+      box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      box->setMinimumContentsLength(18);
+      box->setMaximumWidth(kWidestField);
+      box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+      box->setCurrentIndex(
+          choiceIndex(field.choices, record_.row().value(column), field.codeWidth));
+      const int width = field.codeWidth;
+      connect(box, &QComboBox::textActivated, this, [this, column, width](const QString& entry) {
+        record_.setValue(column, choiceCode(entry, width));
+      });
+      editor = box;
+      break;
+    }
+    case FieldKind::Check: {
+      auto* box = new QCheckBox(field.label, this);
+      box->setChecked(record_.row().value(column).toString() == QStringLiteral("O"));
+      connect(box, &QCheckBox::toggled, this, [this, column](bool on) {
+        record_.setValue(column, on ? QStringLiteral("O") : QStringLiteral("N"));
+      });
+      editor = box;
+      break;
+    }
+    case FieldKind::Memo: {
+      auto* memo = new QPlainTextEdit(record_.text(column), this);
+      memo->setTabChangesFocus(true);
+      memo->setMaximumHeight(90);
+      connect(memo, &QPlainTextEdit::textChanged, this,
+              [this, column, memo] { record_.setText(column, memo->toPlainText()); });
+      editor = memo;
+      break;
+    }
+    default: {
+      auto* edit = new QLineEdit(record_.text(column), this);
+      if (const int width = record_.maxLength(column)) edit->setMaxLength(width);
+      // Numbers to the right in a short box; texts as wide as their column allows.
+      if (const ColumnInfo* info = record_.columnInfo(column); info && holdsNumber(*info)) {
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMaximumWidth(160);
+      } else if (const int width = record_.maxLength(column); width > 0) {
+        edit->setMaximumWidth(
+            qBound(60, fontMetrics().horizontalAdvance(QString(width + 1, QLatin1Char('0'))) + 16,
+                   kWidestField));
+      }
+      if (field.kind == FieldKind::Date) {
+        edit->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
+        edit->setMaxLength(10);
+      }
+      connect(edit, &QLineEdit::textEdited, this,
+              [this, column](const QString& text) { record_.setText(column, text); });
+      editor = edit;
+      if (field.kind == FieldKind::File) {
+        auto* holder = new QWidget(this);
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* choose = new QToolButton(holder);
+        choose->setText(QStringLiteral("…"));
+        choose->setFocusPolicy(Qt::NoFocus);  // the Tab key skips the chooser
+        line->addWidget(edit, 1);
+        line->addWidget(choose);
+        connect(choose, &QToolButton::clicked, this, [this, edit, field] {
+          const QString path =
+              QFileDialog::getOpenFileName(this, field.label, edit->text(), field.fileFilter);
+          if (path.isEmpty()) return;
+          edit->setText(path);
+          record_.setText(field.column, path);
+        });
+        edit->setObjectName(column);
+        edit->installEventFilter(this);
+        fields_.insert(field.key(), edit);
+        return holder;
+      }
+    }
+  }
+  editor->setObjectName(field.key());
+  editor->installEventFilter(this);
+  editor->setToolTip(field.hint);
+  fields_.insert(field.key(), editor);
+  if (!field.tabStop) editor->setFocusPolicy(Qt::ClickFocus);
+  if (field.readOnly) setLocked(field.key(), true);
+  return editor;
+}
+
+void EntryWindow::showValue(const EntryField& field) {
+  QWidget* editor = fields_.value(field.key());
+  const QVariant value = record_.row().value(field.column);
+  const QSignalBlocker quiet(editor);
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    edit->setText(record_.text(field.column));
+  } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    box->setCurrentIndex(choiceIndex(field.choices, value, field.codeWidth));
+  } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+    check->setChecked(value.toString() == QStringLiteral("O"));
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+    memo->setPlainText(record_.text(field.column));
+  }
+}
+
+void EntryWindow::showRecord() {
+  for (const EntryField& field : definition_.fields) showValue(field);
+}
+
+void EntryWindow::setLocked(const QString& key, bool locked) {
+  const EntryField* field = definition_.field(key);
+  QWidget* editor = fields_.value(key);
+  if (!field || !editor) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    edit->setReadOnly(locked);
+  else
+    editor->setEnabled(!locked);
+  const bool reachable = !locked && field->tabStop;
+  editor->setFocusPolicy(reachable ? Qt::StrongFocus : Qt::ClickFocus);
+  editor->setProperty("locked", locked);
+  editor->setStyleSheet(locked ? QStringLiteral("QLineEdit { background: #ececec; }") : QString());
+}
+
+QToolButton* EntryWindow::addButtonBeside(const QString& key, const QString& text,
+                                          const QString& hint) {
+  auto* button = new QToolButton(this);
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setFocusPolicy(Qt::NoFocus);  // outside the tab order
+  if (QHBoxLayout* line = lines_.value(key)) line->addWidget(button);
+  return button;
+}
+
+void EntryWindow::leaveField(const EntryField& field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(fields_.value(field.key()));
+      edit && !edit->isReadOnly()) {
+    record_.setText(field.column, edit->text());
+    record_.leave(field.column);
+    if (field.padOnExit) edit->setText(record_.text(field.column));
+  }
+  if (leaveHook_) leaveHook_(field.key());
+}
+
+bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Leaving a field for another control of the window; a drop-down's list, a picker or a
+    // message box taking the focus for a while is not leaving it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        watched != justLeft_)
+      for (const EntryField& field : definition_.fields)
+        if (fields_.value(field.key()) == watched) leaveField(field);
+    justLeft_ = nullptr;
+    return QWidget::eventFilter(watched, event);
+  }
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool memo = qobject_cast<QPlainTextEdit*>(watched) != nullptr;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !memo) {
+    moveFocus(true);
+    return true;
+  }
+  if (key == Qt::Key_Up && !memo) {
+    moveFocus(false);
+    return true;
+  }
+  if (key == Qt::Key_F10) {
+    result_ = Result::Accepted;
+    if (definition_.postOnF10) closeInFrame(this);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void EntryWindow::moveFocus(bool forward) {
+  // The field is left first, so that what leaving it locks is already skipped.
+  for (const EntryField& field : definition_.fields)
+    if (fields_.value(field.key()) == focusWidget()) {
+      leaveField(field);
+      justLeft_ = focusWidget();
+    }
+  // The controls the Tab key reaches, in the window's tab order.
+  QList<QWidget*> chain;
+  QWidget* w = this;
+  do {
+    w = w->nextInFocusChain();
+    if (w != this && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+      chain << w;
+  } while (w != this);
+  if (chain.isEmpty()) {
+    justLeft_ = nullptr;
+    return;
+  }
+  const int at = int(chain.indexOf(focusWidget()));
+  const int next = at < 0 ? 0 : (at + (forward ? 1 : -1) + chain.size()) % chain.size();
+  chain[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  justLeft_ = nullptr;  // the focus-out, when there was one, came synchronously
+}
+
+void EntryWindow::finish(Result result) {
+  result_ = result;
+  closeInFrame(this);
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (focused_) return;
+  focused_ = true;
+  if (QWidget* first = fields_.value(definition_.focusField)) first->setFocus();
+}
+
+void EntryWindow::closeEvent(QCloseEvent* event) {
+  if (result_ != Result::Accepted) {
+    event->accept();  // the row is discarded: nothing was written
+    emit closed();
+    return;
+  }
+  try {
+    Row row = record_.row();
+    save_(row, record_.originalKey());
+    event->accept();
+    emit closed();
+  } catch (const Error& error) {
+    event->ignore();
+    const QString column = fieldNamedIn(definition_, error.message());
+    QString message = error.message();
+    if (const EntryField* field = definition_.field(column))
+      message =
+          QStringLiteral("Champ « %1 » : %2")
+              .arg(QString(field->label).replace(QLatin1Char('\n'), QLatin1Char(' ')), message);
+    showError(this, message);
+    if (QWidget* editor = fields_.value(column)) editor->setFocus();
+  }
+}
+
+}  // namespace sorel::ui

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+#include "forms/core/entrydefinition.h"
+
+class QHBoxLayout;
+class QPushButton;
+class QToolButton;
+
+namespace sorel::ui {
+
+// An entry window: the fields of one row, edited as a value. It never touches the database:
+// when it closes accepted it hands the row to its save function (the list's ListSession), and a
+// refusal keeps it open with the message naming the field.
+//   Enter / Up arrow: next / previous control of the tab order, wrapping.
+//   F10: accepted (the company window also saves and closes at once).
+//   "OK": accepted and close; "Annuler": cancelled and close; "fermer": none and close; the close
+//   box closes as things stand. Closing accepted saves; closing otherwise discards.
+class EntryWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Result { None, Accepted, Cancelled };
+  using SaveFunction = std::function<void(Row& row, const Row& originalKey)>;
+
+  EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> columns, Row row,
+              Row originalKey, SaveFunction save, QWidget* parent = nullptr);
+
+  Result result() const { return result_; }
+  const EntryRecord& record() const { return record_; }
+  EntryRecord& record() { return record_; }
+  const EntryDefinition& definition() const { return definition_; }
+  // The editor of a field, by its key (the column unless the field has an id).
+  QWidget* field(const QString& key) const { return fields_.value(key); }
+
+  // Called after a field is left (its text taken and padded), with the field's key; a window
+  // that computes on leaving a field changes record() there and calls showRecord().
+  void setLeaveHook(std::function<void(const QString& key)> hook) { leaveHook_ = std::move(hook); }
+  // Shows the record's values in every field again.
+  void showRecord();
+  // A locked field is read-only and skipped by Tab, Enter and Up until unlocked.
+  void setLocked(const QString& key, bool locked);
+  // A small button on the line of a field, outside the tab order.
+  QToolButton* addButtonBeside(const QString& key, const QString& text, const QString& hint);
+
+ signals:
+  // The window closed, the row saved or discarded.
+  void closed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* makeField(const EntryField& field);
+  void showValue(const EntryField& field);
+  void leaveField(const EntryField& field);
+  void moveFocus(bool forward);
+  void finish(Result result);
+
+  EntryDefinition definition_;
+  EntryRecord record_;
+  SaveFunction save_;
+  Result result_ = Result::None;
+  QHash<QString, QWidget*> fields_;
+  QHash<QString, QHBoxLayout*> lines_;
+  std::function<void(const QString&)> leaveHook_;
+  bool focused_ = false;
+  QWidget* justLeft_ = nullptr;  // left by Enter or Up: its focus-out is not a second leave
+};
+
+}  // namespace sorel::ui

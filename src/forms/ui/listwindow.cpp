@@ -1,0 +1,128 @@
+#include "forms/ui/listwindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "datastore/core/error.h"
+#include "datastore/core/tablecolumns.h"
+#include "forms/ui/messages.h"
+
+namespace sorel::ui {
+
+ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefinition entry,
+                       ListButtons captions, QWidget* parent)
+    : QWidget(parent), context_(context), entry_(std::move(entry)) {
+  session_ = std::make_shared<ListSession>(context_.database(), list, context_.company.scope());
+  session_->open();
+  setWindowTitle(list.title);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(makeBanner(list.banner, this));
+  body_ = new QVBoxLayout;
+  layout->addLayout(body_, 1);
+  listPage_ = new QWidget(this);
+  auto* page = new QVBoxLayout(listPage_);
+  page->setContentsMargins(0, 0, 0, 0);
+  panel_ = new BrowsePanel(*session_, true, listPage_);
+  page->addWidget(panel_, 1);
+  buttons_ = new QHBoxLayout;
+  page->addLayout(buttons_);
+  body_->addWidget(listPage_, 1);
+
+  const auto add = [this](const QString& caption, void (ListWindow::*slot)()) {
+    if (caption.isEmpty()) return;
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(caption);
+    button->setMinimumWidth(100);
+    buttons_->addWidget(button);
+    if (slot) connect(button, &QPushButton::clicked, this, slot);
+  };
+  add(captions.add, &ListWindow::addRow);
+  add(captions.modify, &ListWindow::modifyRow);
+  add(captions.remove, &ListWindow::removeRow);
+  add(captions.print, nullptr);
+  buttons_->addStretch();
+  add(captions.import, &ListWindow::importCommand);
+  add(captions.close, &ListWindow::closeCommand);
+  if (QPushButton* import = button(captions.import)) {
+    import->setToolTip(QStringLiteral("Importation des Données à partir d'Excel et Autres"));
+    import->setEnabled(false);  // the import wizard is not part of this release yet
+  }
+  connect(panel_, &BrowsePanel::rowActivated, this, &ListWindow::activateRow);
+}
+
+QPushButton* ListWindow::addButton(const QString& caption, const std::function<void()>& action) {
+  if (!commands_) {
+    commands_ = new QHBoxLayout;
+    qobject_cast<QVBoxLayout*>(listPage_->layout())->addLayout(commands_);
+    commands_->addStretch();
+  }
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(caption);
+  commands_->insertWidget(commands_->count() - 1, button);
+  if (action)
+    connect(button, &QPushButton::clicked, this, action);
+  else
+    button->setEnabled(false);
+  return button;
+}
+
+QPushButton* ListWindow::button(const QString& caption) const {
+  return caption.isEmpty() ? nullptr : findChild<QPushButton*>(caption);
+}
+
+void ListWindow::showError(const QString& message) {
+  ui::showError(this, message);
+}
+
+EntryWindow* ListWindow::makeEntry(Row row, Row originalKey, QWidget* parent) {
+  QPointer<BrowsePanel> panel = panel_;
+  auto save = [session = session_, panel](Row& r, const Row& key) {
+    const int shown = session->save(r, key);
+    if (panel) panel->showRows(shown);
+  };
+  return new EntryWindow(entry_, tableColumns(session_->database(), entry_.table), std::move(row),
+                         std::move(originalKey), save, parent);
+}
+
+EntryWindow* ListWindow::openEntry(Row row, Row originalKey) {
+  EntryWindow* window = makeEntry(std::move(row), std::move(originalKey), this);
+  window->show();
+  window->activateWindow();
+  return window;
+}
+
+void ListWindow::addRow() {
+  try {
+    openEntry(session_->newRow(), {});
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
+
+void ListWindow::modifyRow() {
+  const Row row = session_->row(panel_->currentRow());
+  if (row.isEmpty()) return;
+  openEntry(row, keyOf(entry_.table, row));
+}
+
+void ListWindow::removeRow() {
+  if (!confirmDeletion(this)) return;
+  try {
+    const int at = panel_->currentRow();
+    session_->remove(at);
+    panel_->showRows(at);
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
+
+void ListWindow::closeCommand() {
+  closeInFrame(this);
+}
+
+void ListWindow::importCommand() {}
+
+}  // namespace sorel::ui

@@ -1,0 +1,16 @@
+#include "startup/coreinit.h"
+
+#include "annexes/core/recordrules.h"
+#include "datastore/core/tablerules.h"
+
+namespace sorel {
+
+void initialiseCore() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerDatastoreRules();
+  annexes::registerRules();
+}
+
+}  // namespace sorel
