@@ -1,12 +1,9 @@
 #include "cli/commands.h"
 
-#include "annexes/core/verification.h"
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
-#include "declaration/core/generation.h"
-#include "declaration/core/preflight.h"
-#include "datastore/core/activecompany.h"
 #include "shell/core/scriptrunner.h"
 
 namespace sorel::cli {
@@ -36,77 +33,14 @@ int sql(const Arguments& args, QTextStream& out) {
   return 0;
 }
 
-// The company named by --company, with --exercise when given, else its own exercise.
-ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data) {
-  return openCompany(data.database(), args.required(QStringLiteral("company")),
-                     args.option(QStringLiteral("exercise")));
-}
-
-int verify(const Arguments& args, QTextStream& out) {
-  TDatadeclaration data(args.configuration());
-  data.open();
-  declaration::verifyBeforeGeneration(data.database(), companyOf(args, data).scope());
-  out << annexes::endMessage() << '\n';
-  return 0;
-}
-
-int summary(const Arguments& args, QTextStream& out) {
-  const QString variant = args.options.value(QStringLiteral("variant"), QStringLiteral("window"));
-  if (variant != QLatin1String("window") && variant != QLatin1String("generation"))
-    throw Error(QStringLiteral("--variant attend window ou generation, pas « %1 ».").arg(variant));
-  TDatadeclaration data(args.configuration());
-  data.open();
-  declaration::computeSummary(data.database(), companyOf(args, data),
-                              variant == QLatin1String("window")
-                                  ? declaration::SummaryVariant::Window
-                                  : declaration::SummaryVariant::Generation);
-  for (const declaration::SummaryRow& row : declaration::readSummary(data.database()))
-    out << row.ordre << ';' << row.zone1 << ';' << row.zone2 << ';' << row.zone3 << ';' << row.zone4
-        << '\n';
-  return 0;
-}
-
-int generate(const Arguments& args, QTextStream& out) {
-  const int kind = declaration::declarationKind(args.required(QStringLiteral("kind")));
-  const QString directory = args.required(QStringLiteral("out"));
-  TDatadeclaration data(args.configuration());
-  data.open();
-  declaration::generateDeclaration(data.database(), companyOf(args, data), kind, directory);
-  out << declaration::kGenerationDone << '\n';
-  return 0;
-}
-
-int check(const Arguments& args, QTextStream& out) {
-  TDatadeclaration data(args.configuration());
-  data.open();
-  const declaration::CheckReport report =
-      declaration::check(data.database(), companyOf(args, data));
-  for (const declaration::Problem& problem : report.errors)
-    out << QStringLiteral("Erreur : ") << problem.text() << '\n';
-  for (const declaration::Problem& problem : report.warnings)
-    out << QStringLiteral("Avertissement : ") << problem.text() << '\n';
-  out << QStringLiteral("%1 erreur(s), %2 avertissement(s)\n")
-             .arg(report.errors.size())
-             .arg(report.warnings.size());
-  if (!report.ok())
-    throw Error(QStringLiteral("La génération serait refusée : corrigez les erreurs listées."));
-  return 0;
-}
-
+// The commands of every subsystem, in the order the usage lists them.
 const QList<Command>& commands() {
-  static const QList<Command> list = {
-      {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
-      {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
-      {QStringLiteral("verify"), QStringLiteral("verify --company CODE12 [--exercise AAAA]"),
-       verify},
-      {QStringLiteral("summary"),
-       QStringLiteral("summary --company CODE12 [--exercise AAAA] [--variant window|generation]"),
-       summary},
-      {QStringLiteral("generate"),
-       QStringLiteral("generate --company CODE12 [--exercise AAAA] --kind 0|1|2 --out DOSSIER"),
-       generate},
-      {QStringLiteral("check"), QStringLiteral("check --company CODE12 [--exercise AAAA]"), check},
-  };
+  static const QList<Command> list =
+      QList<Command>{
+          {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
+          {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
+      } +
+      declarationCommands();
   return list;
 }
 
@@ -139,6 +73,11 @@ Arguments parse(const QStringList& arguments) {
 }
 
 }  // namespace
+
+ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data) {
+  return openCompany(data.database(), args.required(QStringLiteral("company")),
+                     args.option(QStringLiteral("exercise")));
+}
 
 Configuration Arguments::configuration() const {
   return iniPath.isEmpty() ? Configuration::load() : Configuration::load(iniPath);

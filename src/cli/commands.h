@@ -6,7 +6,9 @@
 #include <QTextStream>
 #include <functional>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/configuration.h"
+#include "datastore/core/tdatadeclaration.h"
 
 namespace sorel::cli {
 
@@ -28,6 +30,12 @@ struct Command {
   QString usage;
   std::function<int(const Arguments&, QTextStream& out)> run;
 };
+
+// The company named by --company, with --exercise when given, else its own exercise.
+ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data);
+
+// Each subsystem's commands, in a file of their own (cli/<subsystem>commands.cpp).
+QList<Command> declarationCommands();
 
 // Parses the arguments and runs the command; French message on stderr and non-zero on failure.
 int run(const QStringList& arguments);
