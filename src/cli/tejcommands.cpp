@@ -23,14 +23,7 @@ MonthArguments monthOf(const Arguments& args, const TDatadeclaration& data) {
 
 // Every problem, errors first, then the count; the same lines as the window's list.
 void printProblems(const tej::MonthCertificates& month, QTextStream& out) {
-  for (const tej::Problem& problem : month.errors)
-    out << QStringLiteral("Erreur : ") << problem.text() << '\n';
-  for (const tej::Problem& problem : month.warnings)
-    out << QStringLiteral("Avertissement : ") << problem.text() << '\n';
-  out << QStringLiteral("%1 certificat(s), %2 erreur(s), %3 avertissement(s)\n")
-             .arg(month.certificates.size())
-             .arg(month.errors.size())
-             .arg(month.warnings.size());
+  for (const QString& line : tej::problemLines(month)) out << line << '\n';
 }
 
 const QString kRefused =

@@ -516,6 +516,18 @@ QString Problem::text() const {
   return where + QStringLiteral(" : ") + message;
 }
 
+QStringList problemLines(const MonthCertificates& month) {
+  QStringList lines;
+  for (const Problem& problem : month.errors) lines << QStringLiteral("Erreur : ") + problem.text();
+  for (const Problem& problem : month.warnings)
+    lines << QStringLiteral("Avertissement : ") + problem.text();
+  lines << QStringLiteral("%1 certificat(s), %2 erreur(s), %3 avertissement(s)")
+               .arg(month.certificates.size())
+               .arg(month.errors.size())
+               .arg(month.warnings.size());
+  return lines;
+}
+
 MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
                             int month) {
   MonthCertificates result;

@@ -81,4 +81,8 @@ struct MonthCertificates {
 MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
                             int month);
 
+// The lines the window and the command line show: "Erreur : …", "Avertissement : …", then
+// "n certificat(s), n erreur(s), n avertissement(s)".
+QStringList problemLines(const MonthCertificates& month);
+
 }  // namespace sorel::tej

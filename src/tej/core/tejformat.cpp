@@ -146,6 +146,10 @@ void parseMonth(const QString& text, int* year, int* month) {
   *month = match.captured(2).toInt();
 }
 
+QString proposedMonth(const QDate& today) {
+  return today.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+}
+
 QDate deadline(int year, int month) {
   return QDate(year, month, 1).addMonths(2).addDays(-1);
 }

@@ -43,6 +43,9 @@ double amountOf(const QVariant& value);
 // "YYYY-MM" read into a year and a month; throws Error naming the text otherwise.
 void parseMonth(const QString& text, int* year, int* month);
 
+// The month proposed when the window opens: the previous one, whose certificates are due.
+QString proposedMonth(const QDate& today);
+
 // The last day for filing the certificates of a month: the end of the following month.
 QDate deadline(int year, int month);
 

@@ -1,6 +1,7 @@
 #include "tej/core/tejtables.h"
 
 #include "datastore/core/recordstore.h"
+#include "datastore/core/sql.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel::tej {
@@ -41,18 +42,22 @@ Row readExtras(const QSqlDatabase& db, const QString& table, const Row& key) {
   return row;
 }
 
-void saveExtras(const QSqlDatabase& db, const QString& table, Row row) {
+void saveExtras(const QSqlDatabase& db, const QString& table, Row row, const Row& previousKey) {
   RecordStore store(db);
   const Row key = keyOf(table, row);
+  Transaction transaction(db);
+  if (!previousKey.isEmpty() && previousKey != key && !store.fetch(table, previousKey).isEmpty())
+    store.remove(table, previousKey);
   bool empty = true;
   for (auto it = row.cbegin(); it != row.cend(); ++it)
     if (!key.contains(it.key()) && !it.value().toString().trimmed().isEmpty()) empty = false;
   const bool exists = !store.fetch(table, key).isEmpty();
   if (empty) {
     if (exists) store.remove(table, key);
-    return;
+  } else {
+    store.post(table, row, exists ? key : Row());
   }
-  store.post(table, row, exists ? key : Row());
+  transaction.commit();
 }
 
 }  // namespace sorel::tej

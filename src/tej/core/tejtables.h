@@ -17,7 +17,8 @@ void registerRules();
 Row readExtras(const QSqlDatabase& db, const QString& table, const Row& key);
 
 // Saves them (insert or update through the table's rules). A row whose values are all empty is
-// removed instead, so nothing empty is kept. Throws Error naming the column on refusal.
-void saveExtras(const QSqlDatabase& db, const QString& table, Row row);
+// removed instead, so nothing empty is kept; when the row's key changed from previousKey, the
+// values kept under the old key go. Throws Error naming the column on refusal.
+void saveExtras(const QSqlDatabase& db, const QString& table, Row row, const Row& previousKey = {});
 
 }  // namespace sorel::tej
