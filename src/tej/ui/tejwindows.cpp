@@ -25,13 +25,16 @@
 namespace sorel::ui {
 
 void registerTejGroups(ShellContext& context) {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  // The groups are registered once; they read the context given last (the main window's, or
+  // the one a test made).
+  static ShellContext* current = nullptr;
+  const bool first = current == nullptr;
+  current = &context;
+  if (!first) return;
   for (const tej::ExtrasGroup& group : tej::extrasGroups())
-    EntryWindow::addExtension(group.entryTable, [&context, &group](EntryWindow& window) {
+    EntryWindow::addExtension(group.entryTable, [&group](EntryWindow& window) {
       try {
-        window.addSection(new TejGroup(context, group, window));
+        window.addSection(new TejGroup(*current, group, window));
       } catch (const Error& error) {
         showError(&window, error.message());  // the window opens without its TEJ group
       }

@@ -20,7 +20,8 @@ class EntryWindow;
 // The "Certificats TEJ" command of the ribbon and the "TEJ" groups of the third-party,
 // personnel, withholding-type and company entry windows.
 void registerTejCommands(CommandHost& main);
-// The TEJ groups alone (the windows' tests call it without a main window).
+// The TEJ groups alone (the windows' tests call it without a main window); each call makes the
+// groups of the windows opened afterwards read that context.
 void registerTejGroups(ShellContext& context);
 
 // The "TEJ" group of an entry window: the values kept in a table of our own for the window's

@@ -79,7 +79,33 @@ class TejWindowsTest : public QObject {
     entry = lastEntry(&list);
     QCOMPARE(tejField(entry, "EMAIL")->text(), QStringLiteral("ali@example.tn"));
     QCOMPARE(tejField<QComboBox>(entry, "RESIDENT")->currentIndex(), 2);
-    entry->findChild<QPushButton*>(QStringLiteral("fermer"))->click();
+    // A new code for the third party: its TEJ values go with it.
+    auto* code = qobject_cast<QLineEdit*>(entry->field(QStringLiteral("CODE")));
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("8"));
+    entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT LIST(CODE) FROM TIERSTEJ")).toString(),
+             QStringLiteral("8"));
+  }
+
+  void personnelTejGroupIsSavedWithTheEmployee() {
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    ui::registerTejGroups(context);
+    ui::TFrmpersonnel list(context);
+    list.show();
+    list.button(QStringLiteral("Ajouter"))->click();
+    ui::EntryWindow* entry = lastEntry(&list);
+    QTest::keyClicks(qobject_cast<QLineEdit*>(entry->field(QStringLiteral("MATRICULE"))),
+                     QStringLiteral("000007"));
+    QTest::keyClicks(tejField(entry, "EMAIL"), QStringLiteral("salarie@example.tn"));
+    QTest::keyClicks(tejField(entry, "PAYS"), QStringLiteral("DZ"));
+    entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QCOMPARE(scalar(base.db(),
+                    QStringLiteral(
+                        "SELECT TRIM(MATRICULE) || ';' || EMAIL || ';' || PAYS FROM PERSONNELTEJ"))
+                 .toString(),
+             QStringLiteral("000007;salarie@example.tn;DZ"));
   }
 
   // A TEJ value the table cannot hold refuses the close: nothing saved, the group named.
