@@ -79,7 +79,7 @@ class CsvReader : public SheetReader {
     QStringDecoder check(QStringDecoder::Utf8);
     while (!file_.atEnd()) {
       const QByteArray chunk = file_.read(1 << 16);
-      (void)check.decode(chunk);
+      const QString text = check.decode(chunk);
       if (check.hasError()) break;
     }
     utf8_ = !check.hasError();
