@@ -220,7 +220,7 @@ class Run {
   }
 
   // Reads every row; with a store, writes them. Returns false when cancelled.
-  bool pass(ImportResult& result, RecordStore* store) {
+  bool pass(ImportResult& result, BulkInserter* store) {
     reader_->openSheet(options_.sheet);
     seen_.clear();
     numbers_.clear();
@@ -241,7 +241,7 @@ class Run {
         result.problems += problems;
         continue;
       }
-      store->post(target_.table, row);
+      store->insert(row);
       ++result.written;
     }
     return true;
@@ -391,7 +391,7 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
   }
   if (!result.problems.isEmpty()) return result;
   Transaction transaction(db);
-  RecordStore store(db);
+  BulkInserter store(db, target.table);
   ImportResult written;
   try {
     if (!run.pass(written, &store)) {
