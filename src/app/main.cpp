@@ -9,11 +9,12 @@
 #include "datastore/core/error.h"
 #include "datastore/core/tdatadeclaration.h"
 #include "declaration/ui/declarationwindows.h"
-#include "reference/ui/referencewindows.h"
-#include "startup/coreinit.h"
 #include "forms/core/shellcontext.h"
 #include "forms/ui/messages.h"
+#include "reference/ui/referencewindows.h"
+#include "report/ui/reportpreview.h"
 #include "shell/ui/tfrmmain.h"
+#include "startup/coreinit.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
   }
   sorel::ShellContext context;
   context.data = &data;
+  sorel::ui::registerReportPrints(context);  // before any window that prints opens
 
   sorel::ui::TFrmmain frmmain(context);
   sorel::ui::registerReferenceCommands(frmmain);
