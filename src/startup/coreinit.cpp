@@ -2,6 +2,7 @@
 
 #include "annexes/core/recordrules.h"
 #include "datastore/core/tablerules.h"
+#include "tej/core/tejtables.h"
 
 namespace sorel {
 
@@ -11,6 +12,7 @@ void initialiseCore() {
   done = true;
   registerDatastoreRules();
   annexes::registerRules();
+  tej::registerRules();
 }
 
 }  // namespace sorel
