@@ -41,6 +41,7 @@ const QList<Command>& commands() {
         {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
     };
     all += declarationCommands();
+    all += reportCommands();
     all += tejCommands();
     all += exchangeCommands();
     return all;

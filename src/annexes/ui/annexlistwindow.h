@@ -32,6 +32,7 @@ class AnnexListWindow : public ListWindow {
  public slots:
   void importCommand() override;
   void verifyCommand();
+  void printCommand();
   void deleteAllCommand();
   void copyPreviousYearCommand();
   void refreshTotals();
