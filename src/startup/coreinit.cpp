@@ -2,6 +2,7 @@
 
 #include "annexes/core/recordrules.h"
 #include "datastore/core/tablerules.h"
+#include "withholdings/core/recordrules.h"
 
 namespace sorel {
 
@@ -11,6 +12,7 @@ void initialiseCore() {
   done = true;
   registerDatastoreRules();
   annexes::registerRules();
+  withholdings::registerRules();
 }
 
 }  // namespace sorel
