@@ -45,6 +45,20 @@ std::optional<Row> typeByNumber(const QSqlDatabase& db, const QString& text) {
                   {{QStringLiteral("numero"), *type}});
 }
 
+Statement typesOfCategory(const QString& category) {
+  const auto annex = number(category);
+  if (!annex || *annex < 1 || *annex > 6)
+    return {QStringLiteral("SELECT * FROM TYPERETENUE ORDER BY NUMEROTYPE"), {}};
+  return {QStringLiteral("SELECT * FROM TYPERETENUE WHERE ANNEXE = :annexe ORDER BY NUMEROTYPE"),
+          {{QStringLiteral("annexe"), *annex}}};
+}
+
+QList<GridColumn> typeHelpColumns() {
+  return {{QStringLiteral("NUMEROTYPE"), QStringLiteral("N°Type")},
+          {QStringLiteral("DESIGNATION"), QStringLiteral("Désignation")},
+          {QStringLiteral("TAUX"), QStringLiteral("Taux%")}};
+}
+
 Row withThirdParty(Row row, const Row& thirdParty) {
   for (const char* column :
        {"CODE", "TYPEIDENTIFIANT", "IDENTIFIANT", "ADRESSE", "ACTIVITE", "PHYSIQUEMORALE"})

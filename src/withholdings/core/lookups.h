@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "datastore/core/row.h"
+#include "forms/core/listdefinition.h"
+#include "forms/core/listquery.h"
 
 namespace sorel::withholdings {
 
@@ -21,6 +23,11 @@ Row withThirdParty(Row row, const Row& thirdParty);
 Row withEmployee(Row row, const Row& employee);
 // The row with the chosen type's number, wording and rate (client withholdings).
 Row withType(Row row, const Row& type);
+
+// The withholding types a type picker or help grid lists: those of an annex category ("1" to
+// "6"), every type for another text; and the columns it shows them with.
+Statement typesOfCategory(const QString& category);
+QList<GridColumn> typeHelpColumns();
 
 // Leaving a field of a client withholding: the gross amount left computes the withheld one.
 Row clientFieldLeft(Row row, const QString& field);
