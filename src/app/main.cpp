@@ -16,6 +16,7 @@
 #include "report/ui/reportpreview.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
+#include "withholdings/ui/withholdingwindows.h"
 #include "tej/ui/tejwindows.h"
 
 int main(int argc, char* argv[]) {
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerReferenceCommands(frmmain);
   sorel::ui::registerAnnexCommands(frmmain);
   sorel::ui::registerDeclarationCommands(frmmain);
+  sorel::ui::registerWithholdingCommands(frmmain);
   sorel::ui::registerTejCommands(frmmain);
   sorel::ui::registerExchangeCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())

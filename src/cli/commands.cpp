@@ -42,6 +42,7 @@ const QList<Command>& commands() {
     };
     all += declarationCommands();
     all += reportCommands();
+    all += withholdingCommands();
     all += tejCommands();
     all += exchangeCommands();
     return all;
