@@ -12,6 +12,7 @@
 #include "forms/core/shellcontext.h"
 #include "forms/ui/messages.h"
 #include "reference/ui/referencewindows.h"
+#include "report/ui/reportpreview.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
 #include "tej/ui/tejwindows.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
   }
   sorel::ShellContext context;
   context.data = &data;
+  sorel::ui::registerReportPrints(context);  // before any window that prints opens
 
   sorel::ui::TFrmmain frmmain(context);
   sorel::ui::registerReferenceCommands(frmmain);

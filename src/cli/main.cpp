@@ -1,12 +1,27 @@
 // sorel-cli: the core, headless, for scripts, tests and power users.
-#include <QCoreApplication>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "cli/commands.h"
 #include "startup/coreinit.h"
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  // Printing needs fonts and a painter, hence a GUI application; without a display it runs on
+  // the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform wants a runtime folder; a private one under the temporary folder.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(getuid());
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  }
+  QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("sorel-cli"));
   sorel::initialiseCore();
   return sorel::cli::run(QCoreApplication::arguments().mid(1));

@@ -15,8 +15,8 @@
 #include "annexes/core/verification.h"
 #include "annexes/ui/annexentry.h"
 #include "datastore/core/error.h"
-#include "forms/ui/messages.h"
 #include "forms/ui/commandhost.h"
+#include "forms/ui/messages.h"
 
 namespace sorel::ui {
 
@@ -51,7 +51,12 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
   setObjectName(annex_.listWindowClass);
   context_.data->AfficherFinVerification = 1;
   moveRowWithWheel(panel()->grid());
-  button(annexButtons().print)->setEnabled(false);  // printed annexes: not in this release
+  // The listing is printed by the report subsystem, when it offers it.
+  if (context_.print.annexListing)
+    connect(button(annexButtons().print), &QAbstractButton::clicked, this,
+            [this] { printCommand(); });
+  else
+    button(annexButtons().print)->setEnabled(false);
 
   addButton(kVerify, [this] { verifyCommand(); });
   if (annex_.certificates)
@@ -103,7 +108,8 @@ void AnnexListWindow::buildMenu() {
   item(QStringLiteral("Modifier"), [this] { modifyRow(); });
   item(QStringLiteral("Supprimer"), [this] { removeRow(); });
   item(QStringLiteral("Vérification"), [this] { verifyCommand(); });
-  item(QStringLiteral("Imprimer"), nullptr);
+  item(QStringLiteral("Imprimer"),
+       context_.print.annexListing ? std::function<void()>([this] { printCommand(); }) : nullptr);
   item(QStringLiteral("Fermer"), [this] { closeCommand(); });
   QTableView* grid = panel()->grid();
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -170,6 +176,10 @@ void AnnexListWindow::verifyCommand() {
   });
   if (done && annexes::showsEndMessage(context_.data->AfficherFinVerification))
     showInformation(this, annexes::endMessage());
+}
+
+void AnnexListWindow::printCommand() {
+  if (context_.print.annexListing) context_.print.annexListing(this, annex_.number);
 }
 
 void AnnexListWindow::deleteAllCommand() {

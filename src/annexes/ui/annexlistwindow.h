@@ -31,6 +31,7 @@ class AnnexListWindow : public ListWindow {
 
  public slots:
   void verifyCommand();
+  void printCommand();
   void deleteAllCommand();
   void copyPreviousYearCommand();
   void refreshTotals();

@@ -28,9 +28,9 @@
 #include "declaration/core/summarychange.h"
 #include "forms/core/rowsmodel.h"
 #include "forms/ui/browsepanel.h"
+#include "forms/ui/commandhost.h"
 #include "forms/ui/frame.h"
 #include "forms/ui/messages.h"
-#include "forms/ui/commandhost.h"
 
 namespace sorel::ui {
 
@@ -222,7 +222,8 @@ TFrmTableaurecap::TFrmTableaurecap(ShellContext& context, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   QPushButton* printTable = button(QStringLiteral("Imprimer Tableau"), this);
-  printTable->setEnabled(false);  // the printed listing: not in this release
+  printTable->setEnabled(bool(context_.print.summaryListing));
+  connect(printTable, &QPushButton::clicked, this, &TFrmTableaurecap::printTable);
   QPushButton* close = button(QStringLiteral("Fermer"), this);
   buttons->addWidget(printTable);
   buttons->addStretch();
@@ -255,36 +256,89 @@ QWidget* TFrmTableaurecap::buildPrintControls() {
   group->setObjectName(QStringLiteral("Impression"));
   auto* layout = new QVBoxLayout(group);
   auto* boxes = new QHBoxLayout;
-  for (const QString& title : {QStringLiteral("Imp. Annexe"), QStringLiteral("Imp 1ère Page")}) {
-    auto* column = new QGroupBox(title, group);
-    auto* inner = new QVBoxLayout(column);
-    for (const char* roman : kRomans)
-      inner->addWidget(
-          new QCheckBox(QStringLiteral("Annexe %1").arg(QLatin1String(roman)), column));
-    boxes->addWidget(column);
+  int number = 1;
+  for (auto* column : {&listings_, &covers_}) {
+    auto* frame = new QGroupBox(
+        column == &listings_ ? QStringLiteral("Imp. Annexe") : QStringLiteral("Imp 1ère Page"),
+        group);
+    auto* inner = new QVBoxLayout(frame);
+    for (int i = 0; i < 7; ++i) {
+      auto* box = new QCheckBox(QStringLiteral("Annexe %1").arg(QLatin1String(kRomans[i])), frame);
+      box->setObjectName(QStringLiteral("CheckBox%1").arg(number++));
+      (*column)[i] = box;
+      inner->addWidget(box);
+    }
+    boxes->addWidget(frame);
   }
   layout->addLayout(boxes);
-  layout->addWidget(new QCheckBox(QStringLiteral("Imprimer Entête\nde la Délaration"), group));
-  layout->addWidget(new QCheckBox(QStringLiteral("Imprimer Types\nAnnexe VII"), group));
-  layout->addWidget(new QCheckBox(QStringLiteral("Sélectionner Tous"), group));
+  declaration_ = new QCheckBox(QStringLiteral("Imprimer Entête\nde la Délaration"), group);
+  declaration_->setObjectName(QStringLiteral("CheckBox15"));
+  auto* types = new QCheckBox(QStringLiteral("Imprimer Types\nAnnexe VII"), group);
+  types->setObjectName(QStringLiteral("CheckBox16"));
+  auto* all = new QCheckBox(QStringLiteral("Sélectionner Tous"), group);
+  all->setObjectName(QStringLiteral("CheckBox17"));
+  layout->addWidget(declaration_);
+  layout->addWidget(types);
+  layout->addWidget(all);
+  connect(all, &QCheckBox::toggled, this, [this, types](bool on) {
+    for (auto* column : {&listings_, &covers_})
+      for (QCheckBox* box : *column) box->setChecked(on);
+    declaration_->setChecked(on);
+    types->setChecked(on);
+  });
   auto* kinds = new QGroupBox(QStringLiteral("Type Déclaration"), group);
+  kinds->setObjectName(QStringLiteral("RadioGroup1"));
   auto* kindLayout = new QVBoxLayout(kinds);
   for (const QString& kind : {QStringLiteral("Spontannée"), QStringLiteral("Régularisation"),
                               QStringLiteral("Correction"), QStringLiteral("Taxation"),
-                              QStringLiteral("Arrêt d'Activité")})
-    kindLayout->addWidget(new QRadioButton(kind, kinds));
-  kindLayout->itemAt(0)->widget()->setProperty("checked", true);
+                              QStringLiteral("Arrêt d'Activité")}) {
+    auto* radio = new QRadioButton(kind, kinds);
+    kinds_ << radio;
+    kindLayout->addWidget(radio);
+  }
+  kinds_.first()->setChecked(true);
   layout->addWidget(kinds);
-  layout->addWidget(button(QStringLiteral("Imprimer"), group));
+  QPushButton* print = button(QStringLiteral("Imprimer"), group);
+  layout->addWidget(print);
   auto* date = new QFormLayout;
-  auto* dateEdit = new QDateEdit(QDate::currentDate(), group);
-  dateEdit->setObjectName(QStringLiteral("DateEdit1"));
-  dateEdit->setCalendarPopup(true);
-  date->addRow(QStringLiteral("Date\nDéclaration"), dateEdit);
+  date_ = new QDateEdit(QDate::currentDate(), group);
+  date_->setObjectName(QStringLiteral("DateEdit1"));
+  date_->setCalendarPopup(true);
+  date->addRow(QStringLiteral("Date\nDéclaration"), date_);
   layout->addLayout(date);
-  layout->addWidget(button(QStringLiteral("Imprimer Page Récap."), group));
-  group->setEnabled(false);  // the printed declaration: not in this release
+  QPushButton* transmittal = button(QStringLiteral("Imprimer Page Récap."), group);
+  layout->addWidget(transmittal);
+  connect(print, &QPushButton::clicked, this, &TFrmTableaurecap::printCommand);
+  connect(transmittal, &QPushButton::clicked, this, &TFrmTableaurecap::printTransmittal);
+  // The prints come from the report subsystem; without it the group is shown, disabled.
+  print->setEnabled(bool(context_.print.declaration));
+  transmittal->setEnabled(bool(context_.print.transmittal));
+  group->setEnabled(context_.print.declaration || context_.print.transmittal);
   return group;
+}
+
+DeclarationPrint TFrmTableaurecap::printRequest() const {
+  DeclarationPrint request;
+  for (int i = 0; i < 7; ++i) {
+    request.listings[i] = listings_[i]->isChecked();
+    request.covers[i] = covers_[i]->isChecked();
+  }
+  request.declaration = declaration_->isChecked();
+  for (int k = 0; k < kinds_.size(); ++k)
+    if (kinds_[k]->isChecked()) request.kind = k + 1;
+  return request;
+}
+
+void TFrmTableaurecap::printCommand() {
+  if (context_.print.declaration) context_.print.declaration(this, printRequest());
+}
+
+void TFrmTableaurecap::printTransmittal() {
+  if (context_.print.transmittal) context_.print.transmittal(this, date_->date());
+}
+
+void TFrmTableaurecap::printTable() {
+  if (context_.print.summaryListing) context_.print.summaryListing(this);
 }
 
 void TFrmTableaurecap::changeAmounts(int row) {

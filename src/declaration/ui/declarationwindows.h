@@ -8,7 +8,10 @@
 #include "declaration/core/summary.h"
 #include "forms/core/shellcontext.h"
 
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QRadioButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +54,8 @@ void showPresence(const std::array<bool, 7>& present, const std::array<QLabel*, 
 
 // "Tableau Récapitulatif": computed from the annexes when the window is created (summary-window
 // variant), shown with its calculated columns; a double-click on a line offers to change its two
-// amounts by hand ("Changement Montant"). The print controls are there, not yet active.
+// amounts by hand ("Changement Montant"). The print group asks the report subsystem for the
+// checked prints (ShellContext::print); a print it does not offer stays disabled.
 class TFrmTableaurecap : public QWidget {
   Q_OBJECT
 
@@ -64,6 +68,14 @@ class TFrmTableaurecap : public QWidget {
  public slots:
   void changeAmounts(int row);
   void validateChange();
+  // "Imprimer": the checked listings, cover pages and declaration, one preview after the other.
+  void printCommand();
+  // "Imprimer Page Récap.": the transmittal page dated by DateEdit1.
+  void printTransmittal();
+  // "Imprimer Tableau": the listing of the summary table.
+  void printTable();
+  // What "Imprimer" would print now.
+  DeclarationPrint printRequest() const;
 
  private:
   QWidget* buildPrintControls();
@@ -76,6 +88,11 @@ class TFrmTableaurecap : public QWidget {
   QLineEdit* base_ = nullptr;
   QLineEdit* withheld_ = nullptr;
   int changing_ = -1;
+  std::array<QCheckBox*, 7> listings_{};
+  std::array<QCheckBox*, 7> covers_{};
+  QCheckBox* declaration_ = nullptr;
+  QList<QRadioButton*> kinds_;
+  QDateEdit* date_ = nullptr;
 };
 
 // "Génération des Fichiers de Déclaration": the summary computed when the window opens

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+#include "datastore/core/row.h"
+
+namespace sorel::report {
+
+// What a cell prints.
+enum class CellKind {
+  Caption,     // its text
+  Column,      // a column of the current row (computed columns included)
+  Parameter,   // a value given when the report is run (company name, exercise…)
+  Sum,         // the sum of a column over the rows printed so far, as they were printed
+  PageNumber,  // the number of the page
+};
+
+// One text of a band. Positions and sizes are millimetres from the band's top left corner.
+struct Cell {
+  CellKind kind = CellKind::Caption;
+  QString source;  // the caption, or the column, parameter or summed column
+  double x = 0, y = 0, width = 0, height = 4;
+  Qt::Alignment align = Qt::AlignLeft;
+  double fontSize = 7;
+  bool bold = false;
+  bool frame = false;  // a box around the cell, grown with its band
+  // "# ##0.000", "##0.000", "##", "####0"…: see formatMasked. Empty: the value as stored.
+  QString mask = {};
+  // Text wraps inside the width and the band grows; a cell that does not wrap and whose
+  // text is wider than the cell is a layout fault.
+  bool wrap = false;
+  bool rightToLeft = false;  // Arabic: laid out right to left, alignment kept absolute
+  QString prefix = {};       // printed before a non-empty value
+  QString suffix = {};       // printed after a non-empty value ("%")
+};
+
+// A horizontal or vertical rule of a band, in millimetres from its top left corner.
+struct Rule {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool dotted = false;
+};
+
+enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+
+struct Band {
+  BandKind kind = BandKind::Detail;
+  double height = 5;  // the least height; wrapped cells make it grow
+  QList<Cell> cells = {};
+  QList<Rule> rules = {};
+  bool newPage = false;         // starts a new page (a group header: each group on its own pages)
+  bool onlyAtEnd = false;       // a group footer printed after the last group only
+  bool pageBreakAfter = false;  // the next band goes on a new page (one row a page)
+};
+
+// A printed document as data: the page, the bands, the one query and its computations.
+// The engine lays its rows out into pages and paints them anywhere (preview, PDF, text).
+struct ReportDefinition {
+  QString name;   // the form's name (TFrmAnnexeIEtat, TFrmpremierepage…)
+  QString title;  // the document's title (PDF metadata, preview window)
+  QPageSize::PageSizeId pageSize = QPageSize::A4;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  double margin = 8;  // millimetres on every side
+  QString fontFamily = QStringLiteral("DejaVu Sans");
+  QList<Band> bands;
+  // One SQL text with ":name" parameters taken from the run's parameters; empty: no rows.
+  QString sql;
+  // A group is the run of consecutive rows with the same value of this column.
+  QString groupColumn;
+  // Computed columns, set on each row when it is read (HREEL, the net of a row, …).
+  std::function<void(Row& row)> computeRow;
+
+  // The width and height of the printable page in millimetres (margins included).
+  QSizeF pageSizeMm() const;
+};
+
+}  // namespace sorel::report
