@@ -16,6 +16,7 @@
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
 #include "tej/ui/tejwindows.h"
+#include "withholdings/ui/withholdingwindows.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerReferenceCommands(frmmain);
   sorel::ui::registerAnnexCommands(frmmain);
   sorel::ui::registerDeclarationCommands(frmmain);
+  sorel::ui::registerWithholdingCommands(frmmain);
   sorel::ui::registerTejCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager

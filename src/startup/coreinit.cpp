@@ -3,6 +3,7 @@
 #include "annexes/core/recordrules.h"
 #include "datastore/core/tablerules.h"
 #include "tej/core/tejtables.h"
+#include "withholdings/core/recordrules.h"
 
 namespace sorel {
 
@@ -12,6 +13,7 @@ void initialiseCore() {
   done = true;
   registerDatastoreRules();
   annexes::registerRules();
+  withholdings::registerRules();
   tej::registerRules();
 }
 

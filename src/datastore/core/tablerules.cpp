@@ -1,6 +1,5 @@
 #include "datastore/core/tablerules.h"
 
-#include <QDateTime>
 #include <QHash>
 
 #include "datastore/core/error.h"
@@ -11,10 +10,6 @@ namespace {
 QHash<QString, TableRules>& book() {
   static QHash<QString, TableRules> rules;
   return rules;
-}
-
-NumberingRule perCompany(const QString& number, const QString& company) {
-  return {number, company, QStringLiteral("EXERCICE")};
 }
 
 NumberingRule wholeTable(const QString& number) {
@@ -47,9 +42,6 @@ void registerDatastoreRules() {
   static bool done = false;
   if (done) return;
   done = true;
-  const QString code = QStringLiteral("CODESOCIETE");
-  const QString numero = QStringLiteral("NUMERO");
-
   RuleBook::add({QStringLiteral("SOCIETE"),
                  {QStringLiteral("IDENTIFIANT"), QStringLiteral("CLE"), QStringLiteral("CATEGORIE"),
                   QStringLiteral("ETABSECONDAIRE")},
@@ -65,35 +57,6 @@ void registerDatastoreRules() {
       {QStringLiteral("TYPERETENUEANNEXEVII"), {QStringLiteral("NUMEROTYPE")}, {}, {}, {}});
   RuleBook::add({QStringLiteral("TIERS"), {QStringLiteral("CODE")}, {}, {}, {}});
   RuleBook::add({QStringLiteral("PERSONNEL"), {QStringLiteral("MATRICULE")}, {}, {}, {}});
-  RuleBook::add({QStringLiteral("RTENUEALASOURCERECAP"),
-                 {code, QStringLiteral("EXERCICE"), numero},
-                 perCompany(numero, code),
-                 [](Row& row, const Scope&) {
-                   row.insert(QStringLiteral("DATERETENUE"), QDateTime(QDate::currentDate(), {}));
-                 },
-                 {}});
-  RuleBook::add({QStringLiteral("RTENUEALASOURCE"),
-                 {code, QStringLiteral("EXERCICE"), numero, QStringLiteral("TYPERETENUE")},
-                 {},
-                 {},
-                 {}});
-  RuleBook::add(
-      {QStringLiteral("RETENUEPERSONNEL"),
-       {code, QStringLiteral("EXERCICE"), QStringLiteral("MATRICULE"), QStringLiteral("MOIS")},
-       {},
-       [](Row& row, const Scope& scope) {
-         row.insert(QStringLiteral("CODESOCIETE"), scope.codeSociete);
-         row.insert(QStringLiteral("EXERCICE"), scope.exercice);
-       },
-       {}});
-  // Rebates and client withholdings are numbered over the whole table, but a new row still
-  // belongs to the active company and exercise.
-  const auto inScope = [](Row& row, const Scope& scope) {
-    row.insert(QStringLiteral("CODESOCIETE"), scope.codeSociete);
-    row.insert(QStringLiteral("EXERCICE"), scope.exercice);
-  };
-  RuleBook::add({QStringLiteral("RISTOURNE"), {numero}, wholeTable(numero), inScope, {}});
-  RuleBook::add({QStringLiteral("RETENUECLIENT"), {numero}, wholeTable(numero), inScope, {}});
   RuleBook::add({QStringLiteral("TABLEAURECAPITULATIF"),
                  {QStringLiteral("ORDRE"), QStringLiteral("ZONE1"), QStringLiteral("ZONE2"),
                   QStringLiteral("ZONE3"), QStringLiteral("ZONE4")},

@@ -38,8 +38,8 @@ class RuleBook {
   static bool has(const QString& table);
 };
 
-// Registers the rules of the tables the data store owns (companies, reference data,
-// bookkeeping, summary, page footers). The annex engine registers the annex tables. Idempotent.
+// Registers the rules of the tables the data store owns (companies, reference data, summary,
+// page footers). The annexes and the daily withholdings register their own tables. Idempotent.
 void registerDatastoreRules();
 
 // Helper for before-post rules: a null or missing column becomes the value.

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -16,6 +18,8 @@ struct GridColumn {
   QString title;
   ColumnFormat format = ColumnFormat::Plain;
   QString titleColor{};  // a colour name for the title; empty: the grid's default
+  // A calculated column (not stored): its value from the whole row.
+  std::function<QVariant(const QVariantMap& row)> value{};
 };
 
 // A caption of the search label and the column it searches and orders by.

@@ -141,6 +141,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole && columns_[column].format == ColumnFormat::Amount)
     return int(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
+  if (columns_[column].value)
+    return gridText(columns_[column].value(row(index.row())), columns_[column].format);
   const int field = shownField_.value(column, -1);
   if (field < 0) return {};
   return gridText(rows_[index.row()][field], columns_[column].format);

@@ -1,0 +1,260 @@
+#include "withholdings/core/operation.h"
+
+#include <QSqlQuery>
+
+#include "datastore/core/error.h"
+#include "datastore/core/sql.h"
+#include "datastore/core/tablecolumns.h"
+#include "withholdings/core/recordrules.h"
+#include "withholdings/core/withholdinglists.h"
+
+namespace sorel::withholdings {
+namespace {
+
+const QString kHeader = QStringLiteral("RTENUEALASOURCERECAP");
+const QString kLine = QStringLiteral("RTENUEALASOURCE");
+
+// What a line takes from its operation: the key, the third party and the dates.
+const QStringList& copiedFromHeader() {
+  static const QStringList columns = {
+      QStringLiteral("CODESOCIETE"), QStringLiteral("EXERCICE"),
+      QStringLiteral("NUMERO"),      QStringLiteral("CODE"),
+      QStringLiteral("DATERETENUE"), QStringLiteral("DATEDECLARATION")};
+  return columns;
+}
+
+QVariantMap headerParameters(const Row& key) {
+  return {{QStringLiteral("codesociete"), key.value(QStringLiteral("CODESOCIETE"))},
+          {QStringLiteral("exercice"), key.value(QStringLiteral("EXERCICE"))},
+          {QStringLiteral("numero"), key.value(QStringLiteral("NUMERO"))}};
+}
+
+const QString kOfHeader = QStringLiteral(
+    " WHERE CODESOCIETE = :codesociete AND EXERCICE = :exercice AND NUMERO = :numero");
+
+// The values that tell two headers apart for saving (the totals are the operation's own).
+bool sameHeader(const Row& a, const Row& b) {
+  for (auto it = a.cbegin(); it != a.cend(); ++it) {
+    if (it.key() == QLatin1String("MONTANTBRUT") || it.key() == QLatin1String("MONTANTRETENUE"))
+      continue;
+    const QVariant& other = b.value(it.key());
+    if (it.value().isNull() != other.isNull()) return false;
+    if (!it.value().isNull() && it.value().toString() != other.toString()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QList<WithholdingType> withholdingTypes(const QSqlDatabase& db) {
+  QSqlQuery query = runQuery(
+      db, QStringLiteral("SELECT NUMEROTYPE, DESIGNATION, TAUX, ANNEXE FROM TYPERETENUE ORDER BY "
+                         "NUMEROTYPE"));
+  QList<WithholdingType> types;
+  const QSqlRecord record = query.record();
+  while (query.next())
+    types << WithholdingType{
+        fieldValue(query, record, 0).toInt(), fieldValue(query, record, 1).toString(),
+        fieldValue(query, record, 2).toDouble(), fieldValue(query, record, 3).toInt()};
+  return types;
+}
+
+QList<Row> operationLines(const QSqlDatabase& db, const Row& headerKey) {
+  QSqlQuery query = runQuery(db,
+                             QStringLiteral("SELECT * FROM RTENUEALASOURCE") + kOfHeader +
+                                 QStringLiteral(" ORDER BY TYPERETENUE"),
+                             headerParameters(headerKey));
+  QList<Row> lines;
+  while (query.next()) lines << currentRow(query);
+  return lines;
+}
+
+std::unique_ptr<Operation> Operation::create(const QSqlDatabase& db, const Scope& scope) {
+  const Row header = RecordStore(db).newRow(kHeader, scope);
+  return std::unique_ptr<Operation>(new Operation(db, header, {}, {}));
+}
+
+std::unique_ptr<Operation> Operation::open(const QSqlDatabase& db, const Row& key) {
+  const Row header = RecordStore(db).fetch(kHeader, keyOf(kHeader, key));
+  if (header.isEmpty())
+    throw Error(QStringLiteral("L'opération n° %1 n'existe plus dans l'exercice %2.")
+                    .arg(key.value(QStringLiteral("NUMERO")).toString(),
+                         key.value(QStringLiteral("EXERCICE")).toString()));
+  return std::unique_ptr<Operation>(
+      new Operation(db, header, keyOf(kHeader, header), operationLines(db, header)));
+}
+
+Operation::Operation(QSqlDatabase db, Row header, Row storedKey, QList<Row> lines)
+    : store_(std::move(db)),
+      header_(std::move(header)),
+      stored_(storedKey.isEmpty() ? Row{} : header_),
+      storedKey_(std::move(storedKey)),
+      types_(withholdingTypes(store_.database())) {
+  LineRules rules;
+  rules.columns = detailColumns();
+  rules.blankColumn = QStringLiteral("CATEGORIERETENUE");
+  rules.newLine = [this] {
+    return store_.newRow(kLine, {header_.value(QStringLiteral("CODESOCIETE")).toString(),
+                                 header_.value(QStringLiteral("EXERCICE")).toString()});
+  };
+  rules.leave = [this](Row& line, const QString& field) { leave(line, field); };
+  rules.choices = [this](const Row& line, const QString& field) {
+    if (field != QLatin1String("TYPERETENUE")) return QStringList();
+    return typeChoices(line.value(QStringLiteral("CATEGORIERETENUE")).toString());
+  };
+  rules.post = [this](Row& line, const Row& originalKey) { postLine(line, originalKey); };
+  rules.remove = [this](const Row& key) { removeLine(key); };
+  rules.keyOf = [](const Row& line) { return sorel::keyOf(kLine, line); };
+  lines_ = std::make_unique<LinesModel>(rules, tableColumns(store_.database(), kLine));
+  lines_->setLines(lines);
+}
+
+QStringList Operation::typeChoices(const QString& category) const {
+  bool isNumber = false;
+  const int annex = category.trimmed().toInt(&isNumber);
+  QStringList choices;
+  for (const WithholdingType& t : types_)
+    if (!isNumber || t.annex == annex) choices << QString::number(t.number);
+  return choices;
+}
+
+std::optional<WithholdingType> Operation::type(int number) const {
+  for (const WithholdingType& t : types_)
+    if (t.number == number) return t;
+  return std::nullopt;
+}
+
+void Operation::leave(Row& line, const QString& field) const {
+  if (field == QLatin1String("TYPERETENUE")) {
+    // The wording and the rate of the type; a number that names no type leaves both.
+    bool isNumber = false;
+    const int number = line.value(field).toString().trimmed().toInt(&isNumber);
+    if (const auto t = isNumber ? type(number) : std::nullopt) {
+      line.insert(QStringLiteral("LIBELLERETENUE"), t->designation.left(250));
+      line.insert(QStringLiteral("TAUX"), t->rate);
+    }
+  }
+  if (field == QLatin1String("TYPERETENUE") || field == QLatin1String("MONTANTBRUT") ||
+      field == QLatin1String("TAUX")) {
+    bool grossOk = false;
+    bool rateOk = false;
+    const double gross = line.value(QStringLiteral("MONTANTBRUT")).toDouble(&grossOk);
+    const double rate = line.value(QStringLiteral("TAUX")).toDouble(&rateOk);
+    if (grossOk && rateOk) line.insert(QStringLiteral("MONTANTRETENUE"), withheld(gross, rate));
+  }
+}
+
+Row Operation::currentHeader() const {
+  Row header = source_ ? source_() : header_;
+  for (const QString& column : calculatedColumns()) header.remove(column);
+  return header;
+}
+
+bool Operation::headerChanged() const {
+  return !isWritten() ? true : !sameHeader(currentHeader(), stored_);
+}
+
+bool Operation::hasUnsavedChanges() const {
+  if (lines_->hasPending()) return true;
+  if (!isWritten()) {
+    // A new operation counts as changed once a third party is chosen or a line typed.
+    return !currentHeader().value(QStringLiteral("CODE")).isNull();
+  }
+  return headerChanged();
+}
+
+void Operation::writeHeader(Row& header) {
+  if (header.value(QStringLiteral("CODE")).toString().trimmed().isEmpty())
+    throw Error(QStringLiteral("Opération n° %1 : choisissez d'abord le tiers (« Code Tiers »).")
+                    .arg(header.value(QStringLiteral("NUMERO")).toString()));
+  if (!isWritten()) {
+    store_.post(kHeader, header);
+    return;
+  }
+  if (sameHeader(header, stored_)) return;
+  store_.post(kHeader, header, storedKey_);
+  // The lines carry the operation's third party and dates.
+  for (Row line : operationLines(store_.database(), storedKey_)) {
+    const Row key = sorel::keyOf(kLine, line);
+    for (const QString& column : copiedFromHeader()) line.insert(column, header.value(column));
+    store_.post(kLine, line, key);
+  }
+}
+
+void Operation::writeTotals(Row& header) {
+  QSqlQuery query = runQuery(store_.database(),
+                             QStringLiteral("SELECT SUM(MONTANTBRUT), SUM(MONTANTRETENUE) FROM "
+                                            "RTENUEALASOURCE") +
+                                 kOfHeader,
+                             headerParameters(header));
+  double gross = 0;
+  double held = 0;
+  if (query.next()) {
+    gross = query.value(0).toDouble();
+    held = query.value(1).toDouble();
+  }
+  query.finish();
+  header.insert(QStringLiteral("MONTANTBRUT"), gross);
+  header.insert(QStringLiteral("MONTANTRETENUE"), held);
+  store_.post(kHeader, header, sorel::keyOf(kHeader, header));
+}
+
+void Operation::finished(const Row& header) {
+  header_ = header;
+  stored_ = header;
+  storedKey_ = sorel::keyOf(kHeader, header);
+  if (written_) written_(header_);
+}
+
+void Operation::save() {
+  Row header = currentHeader();
+  Transaction transaction(store_.database());
+  writeHeader(header);
+  writeTotals(header);
+  transaction.commit();
+  finished(header);
+}
+
+void Operation::postLine(Row& line, const Row& originalKey) {
+  Row header = currentHeader();
+  const QVariant typeNumber = line.value(QStringLiteral("TYPERETENUE"));
+  bool isNumber = false;
+  const int number = typeNumber.toString().trimmed().toInt(&isNumber);
+  if (typeNumber.isNull())
+    throw Error(QStringLiteral("Ligne d'annexe %1 : la colonne « Type Retenues » est vide.")
+                    .arg(line.value(QStringLiteral("CATEGORIERETENUE")).toString()));
+  if (!isNumber || !type(number))
+    throw Error(QStringLiteral("Colonne « Type Retenues » : le type « %1 » n'existe pas.")
+                    .arg(typeNumber.toString()));
+  Transaction transaction(store_.database());
+  writeHeader(header);
+  Row written = line;
+  for (const QString& column : copiedFromHeader()) written.insert(column, header.value(column));
+  store_.post(kLine, written, originalKey);
+  writeTotals(header);
+  transaction.commit();
+  line = written;
+  finished(header);
+}
+
+void Operation::removeLine(const Row& key) {
+  Row header = currentHeader();
+  Transaction transaction(store_.database());
+  store_.remove(kLine, key);
+  if (isWritten()) {
+    writeHeader(header);
+    writeTotals(header);
+  }
+  transaction.commit();
+  if (isWritten()) finished(header);
+}
+
+void removeOperation(const QSqlDatabase& db, const Row& key) {
+  RecordStore store(db);
+  Transaction transaction(db);
+  for (const Row& line : operationLines(db, key)) store.remove(kLine, sorel::keyOf(kLine, line));
+  store.remove(kHeader, sorel::keyOf(kHeader, key));
+  transaction.commit();
+}
+
+}  // namespace sorel::withholdings

@@ -1,0 +1,459 @@
+#include "withholdings/ui/withholdingwindows.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "datastore/core/error.h"
+#include "datastore/core/tablecolumns.h"
+#include "forms/ui/commandhost.h"
+#include "forms/ui/messages.h"
+#include "reference/ui/referencewindows.h"
+#include "withholdings/core/commands.h"
+#include "withholdings/core/lookups.h"
+#include "withholdings/core/operation.h"
+#include "withholdings/core/withholdinglists.h"
+#include "withholdings/ui/tfrmsaisiemaj.h"
+
+namespace sorel::ui {
+
+void registerWithholdingCommands(CommandHost& main) {
+  ShellContext& context = main.context();
+  main.setCommand(QStringLiteral("TFrmsaisie"),
+                  [&main, &context] { main.openChild([&] { return new TFrmsaisie(context); }); });
+  main.setCommand(QStringLiteral("TFrmretenuespersonnel"), [&main, &context] {
+    main.openChild([&] { return new TFrmretenuespersonnel(context); });
+  });
+  main.setCommand(QStringLiteral("Tfrmristourne"), [&main, &context] {
+    main.openChild([&] { return new Tfrmristourne(context); });
+  });
+  main.setCommand(QStringLiteral("TFrmsaisieclient"), [&main, &context] {
+    main.openChild([&] { return new TFrmsaisieclient(context); });
+  });
+}
+
+namespace {
+
+// These windows work on the active company: without one they do not open.
+ShellContext& withCompany(ShellContext& context) {
+  if (!context.company.isOpen())
+    throw Error(QStringLiteral("Aucune société ouverte : ouvrez d'abord une société."));
+  return context;
+}
+
+}  // namespace
+
+// ---- Lookups ---------------------------------------------------------------------------------
+
+Lookup thirdPartyLookup(ShellContext& context) {
+  return {QStringLiteral("CODE"),
+          [&context](const QString& text) {
+            return withholdings::thirdPartyByCode(context.database(), text);
+          },
+          [&context](QWidget* parent) { return new TFrmtiersselect(context, parent); },
+          PickerKind::ThirdParty, withholdings::withThirdParty};
+}
+
+Lookup employeeLookup(ShellContext& context) {
+  return {QStringLiteral("MATRICULE"),
+          [&context](const QString& text) {
+            return withholdings::employeeByMatricule(context.database(), text);
+          },
+          [&context](QWidget* parent) { return new TFrmPERSONNELselect(context, parent); },
+          PickerKind::Personnel, withholdings::withEmployee};
+}
+
+Lookup typeLookup(ShellContext& context) {
+  return {QStringLiteral("TYPERETENUE"),
+          [&context](const QString& text) {
+            return withholdings::typeByNumber(context.database(), text);
+          },
+          [&context](QWidget* parent) {
+            return new TFrmtyperetenueselect(context, withholdings::typesOfCategory({}), parent);
+          },
+          PickerKind::WithholdingType, withholdings::withType};
+}
+
+EntryBinder::EntryBinder(EntryWindow& window, ShellContext& context)
+    : QObject(&window), window_(window), context_(context) {
+  window_.setLeaveHook([this](const QString& key) { left(key); });
+}
+
+void EntryBinder::addLookup(Lookup lookup) {
+  // A row already chosen is not looked up again while its box keeps the same text.
+  if (!window_.record().originalKey().isEmpty())
+    resolved_.insert(lookup.field, window_.record().text(lookup.field).trimmed());
+  if (QWidget* box = window_.field(lookup.field)) box->installEventFilter(this);
+  QToolButton* button =
+      window_.addButtonBeside(lookup.field, QStringLiteral("…"), QStringLiteral("Choisir"));
+  button->setObjectName(QStringLiteral("Choisir") + lookup.field);
+  const QString field = lookup.field;
+  connect(button, &QToolButton::clicked, this, [this, field] {
+    for (const Lookup& l : lookups_)
+      if (l.field == field) choose(l);
+  });
+  lookups_ << std::move(lookup);
+}
+
+void EntryBinder::setComputation(std::function<Row(Row, const QString&)> compute) {
+  compute_ = std::move(compute);
+}
+
+void EntryBinder::left(const QString& key) {
+  if (compute_) {
+    window_.record().row() = compute_(window_.record().row(), key);
+    window_.showRecord();
+  }
+  for (const Lookup& lookup : lookups_)
+    if (lookup.field == key) resolve(key, false);
+}
+
+void EntryBinder::resolve(const QString& field, bool force) {
+  for (const Lookup& lookup : lookups_) {
+    if (lookup.field != field) continue;
+    const QString text = window_.record().text(field).trimmed();
+    if (!force && resolved_.contains(field) && resolved_.value(field) == text) return;
+    try {
+      if (const auto found = lookup.find(text)) {
+        window_.record().row() = lookup.apply(window_.record().row(), *found);
+        if (compute_) window_.record().row() = compute_(window_.record().row(), field);
+        window_.showRecord();
+        resolved_.insert(field, window_.record().text(field).trimmed());
+        return;
+      }
+    } catch (const Error& error) {
+      showError(&window_, error.message());
+      return;
+    }
+    // The picker opens once the focus has settled on the next field.
+    QPointer<EntryBinder> self(this);
+    QTimer::singleShot(0, this, [self, lookup] {
+      if (self) self->choose(lookup);
+    });
+    return;
+  }
+}
+
+void EntryBinder::choose(const Lookup& lookup) {
+  try {
+    std::unique_ptr<PickerWindow> picker(lookup.picker(&window_));
+    picker->exec();
+    picker.reset();
+    window_.activateWindow();
+    const auto chosen = takeChoice(context_.pickers, lookup.kind);
+    if (!chosen) return;
+    window_.record().row() = lookup.apply(window_.record().row(), *chosen);
+    if (compute_) window_.record().row() = compute_(window_.record().row(), lookup.field);
+    window_.showRecord();
+    resolved_.insert(lookup.field, window_.record().text(lookup.field).trimmed());
+  } catch (const Error& error) {
+    showError(&window_, error.message());
+  }
+}
+
+bool EntryBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick)
+    for (const Lookup& lookup : lookups_)
+      if (window_.field(lookup.field) == watched) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+          window_.record().setText(lookup.field, edit->text());
+        resolve(lookup.field, true);
+        return true;
+      }
+  return QObject::eventFilter(watched, event);
+}
+
+// ---- Supplier and other withholdings ----------------------------------------------------------
+
+namespace {
+
+ListButtons operationButtons() {
+  ListButtons buttons;
+  buttons.import.clear();
+  return buttons;
+}
+
+const QString kChangeType = QStringLiteral("Changer Type de +eurs Saisies");
+const QString kCorrect = QStringLiteral("Corriger Exercice");
+const QString kClean = QStringLiteral("Nettoyer la base");
+
+// A command button of the strip that its issue has not brought yet.
+void laterButton(ListWindow& window, const QString& caption, const QString& hint) {
+  QPushButton* button = window.addButton(caption, nullptr);
+  button->setToolTip(hint);
+}
+
+}  // namespace
+
+TFrmsaisie::TFrmsaisie(ShellContext& context, QWidget* parent)
+    : ListWindow(withCompany(context), withholdings::operationList(),
+                 withholdings::operationEntry(), operationButtons(), parent) {
+  setObjectName(QStringLiteral("TFrmsaisie"));
+  button(QStringLiteral("Imprimer"))->setEnabled(false);  // certificates and reports: later
+
+  // The side grid: every detail line of the exercise with its annex and type.
+  side_ = std::make_unique<ListSession>(context_.database(), withholdings::detailLineList(),
+                                        context_.company.scope());
+  side_->open();
+  auto* sideGroup = new QGroupBox(QStringLiteral("Anexe/Type Retenue"), this);
+  auto* sideLayout = new QVBoxLayout(sideGroup);
+  sidePanel_ = new BrowsePanel(*side_, false, sideGroup);
+  sideLayout->addWidget(sidePanel_);
+  sideGroup->setMaximumWidth(340);
+  auto* page = qobject_cast<QVBoxLayout*>(listPage()->layout());
+  page->removeWidget(panel());
+  auto* row = new QHBoxLayout;
+  row->addWidget(panel(), 1);
+  row->addWidget(sideGroup);
+  page->insertLayout(0, row, 1);
+
+  // The change-of-type panel, shown by its command.
+  changePanel_ = new QGroupBox(QStringLiteral("Changer Type"), this);
+  changePanel_->setObjectName(QStringLiteral("ChangerType"));
+  auto* change = new QHBoxLayout(changePanel_);
+  oldType_ = new QLineEdit(changePanel_);
+  oldType_->setObjectName(QStringLiteral("AncienType"));
+  newType_ = new QLineEdit(changePanel_);
+  newType_->setObjectName(QStringLiteral("NouveauType"));
+  for (QLineEdit* box : {oldType_, newType_}) box->setMaximumWidth(80);
+  auto* ok = new QPushButton(QStringLiteral("Ok"), changePanel_);
+  ok->setObjectName(QStringLiteral("Ok"));
+  auto* cancel = new QPushButton(QStringLiteral("Annuler"), changePanel_);
+  change->addWidget(new QLabel(QStringLiteral("Ancien Type"), changePanel_));
+  change->addWidget(oldType_);
+  change->addWidget(new QLabel(QStringLiteral("Nouveau Type"), changePanel_));
+  change->addWidget(newType_);
+  change->addWidget(ok);
+  change->addWidget(cancel);
+  change->addStretch();
+  page->insertWidget(1, changePanel_);
+  changePanel_->hide();
+  connect(ok, &QPushButton::clicked, this, &TFrmsaisie::changeTypeCommand);
+  connect(cancel, &QPushButton::clicked, changePanel_, &QWidget::hide);
+  connect(newType_, &QLineEdit::returnPressed, this, &TFrmsaisie::changeTypeCommand);
+  connect(oldType_, &QLineEdit::returnPressed, newType_, qOverload<>(&QWidget::setFocus));
+
+  addButton(kChangeType, [this] { showChangePanel(); });
+  addButton(kCorrect, [this] { correctExerciseCommand(); });
+  addButton(kClean, [this] { cleanCommand(); });
+  laterButton(*this, QStringLiteral("Import Récap"),
+              QStringLiteral("Importation du Fichier Récap à partir d'Excel et Autres"));
+  laterButton(*this, QStringLiteral("Import Détail"),
+              QStringLiteral("Importation Fichier détail à partir d'Excel et Autres"));
+  laterButton(*this, QStringLiteral("Export Excel"), QStringLiteral("Export Excel"));
+  buildMenus();
+}
+
+void TFrmsaisie::buildMenus() {
+  auto* menu = new QMenu(this);
+  const auto item = [this](QMenu* m, const QString& caption, const std::function<void()>& action) {
+    QAction* entry = m->addAction(caption);
+    if (action)
+      connect(entry, &QAction::triggered, this, action);
+    else
+      entry->setEnabled(false);
+  };
+  item(menu, QStringLiteral("Ajouter"), [this] { addRow(); });
+  item(menu, QStringLiteral("Modifier"), [this] { modifyRow(); });
+  item(menu, QStringLiteral("Supprimer"), [this] { removeRow(); });
+  item(menu, QStringLiteral("Imprimer"), nullptr);
+  item(menu, QStringLiteral("Changer type de plusieurs saisies"), [this] { showChangePanel(); });
+  item(menu, kCorrect, [this] { correctExerciseCommand(); });
+  item(menu, kClean, [this] { cleanCommand(); });
+  QTableView* grid = panel()->grid();
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this,
+          [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+
+  auto* sideMenu = new QMenu(this);
+  item(sideMenu, QStringLiteral("Changer Type"), [this] {
+    const Row line = side_->row(sidePanel_->currentRow());
+    showChangePanel();
+    if (!line.isEmpty()) {
+      oldType_->setText(line.value(QStringLiteral("TYPERETENUE")).toString());
+      newType_->setFocus();
+    }
+  });
+  QTableView* sideGrid = sidePanel_->grid();
+  sideGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(sideGrid, &QWidget::customContextMenuRequested, this,
+          [sideGrid, sideMenu](const QPoint& at) {
+            sideMenu->popup(sideGrid->viewport()->mapToGlobal(at));
+          });
+}
+
+void TFrmsaisie::refreshAll() {
+  try {
+    const int at = panel()->currentRow();
+    session().model()->refresh();
+    panel()->showRows(at);
+    const int sideAt = sidePanel_->currentRow();
+    side_->model()->refresh();
+    sidePanel_->showRows(sideAt);
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
+
+EntryWindow* TFrmsaisie::openEntry(Row row, Row originalKey) {
+  std::unique_ptr<withholdings::Operation> operation;
+  try {
+    operation = originalKey.isEmpty()
+                    ? withholdings::Operation::create(session().database(), session().scope())
+                    : withholdings::Operation::open(session().database(), originalKey);
+  } catch (const Error& error) {
+    showError(error.message());
+    return nullptr;
+  }
+  Q_UNUSED(row);
+  auto* window = new TFrmsaisiemaj(context_, std::move(operation), this);
+  connect(window, &TFrmsaisiemaj::written, this, &TFrmsaisie::refreshAll);
+  window->show();
+  window->activateWindow();
+  return window;
+}
+
+void TFrmsaisie::removeRow() {
+  if (!confirmDeletion(this)) return;
+  const Row row = session().row(panel()->currentRow());
+  try {
+    if (row.isEmpty()) throw Error(QStringLiteral("Aucune opération en cours : rien à supprimer."));
+    withholdings::removeOperation(session().database(), row);
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+  refreshAll();
+}
+
+void TFrmsaisie::showChangePanel() {
+  changePanel_->show();
+  oldType_->setFocus();
+}
+
+void TFrmsaisie::changeTypeCommand() {
+  try {
+    const int lines = withholdings::changeType(session().database(), session().scope(),
+                                               oldType_->text(), newType_->text());
+    changePanel_->hide();
+    refreshAll();
+    showInformation(this, withholdings::changeTypeMessage(lines));
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
+
+void TFrmsaisie::correctExerciseCommand() {
+  try {
+    const auto done = withholdings::correctExercise(session().database(), session().scope());
+    refreshAll();
+    showInformation(this, withholdings::correctionMessage(done));
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
+
+void TFrmsaisie::cleanCommand() {
+  try {
+    const auto counts = withholdings::otherExerciseCounts(session().database(), session().scope());
+    if (!confirm(this, withholdings::cleanQuestion(counts))) return;
+    withholdings::cleanOtherExercises(session().database(), session().scope());
+    refreshAll();
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
+
+// ---- Salaries, rebates, client withholdings --------------------------------------------------
+
+WithholdingListWindow::WithholdingListWindow(ShellContext& context, ListDefinition list,
+                                             EntryDefinition entry, ListButtons buttons,
+                                             QString entryClass, QWidget* parent)
+    : ListWindow(withCompany(context), std::move(list), std::move(entry), std::move(buttons),
+                 parent),
+      entryClass_(std::move(entryClass)) {}
+
+EntryWindow* WithholdingListWindow::openEntry(Row row, Row originalKey) {
+  QPointer<BrowsePanel> panel = this->panel();
+  // The calculated columns are shown, never written.
+  auto save = [session = sharedSession(), panel](Row& r, const Row& key) {
+    Row stored = withholdings::storedColumns(r);
+    const int shown = session->save(stored, key);
+    r = stored;
+    if (panel) panel->showRows(shown);
+  };
+  auto* window = new EntryWindow(entry_, tableColumns(session().database(), entry_.table),
+                                 std::move(row), std::move(originalKey), save, this);
+  window->setObjectName(entryClass_);
+  auto* binder = new EntryBinder(*window, context_);
+  bind(*binder);
+  window->show();
+  window->activateWindow();
+  return window;
+}
+
+namespace {
+
+ListButtons salaryButtons() {
+  ListButtons buttons;
+  buttons.print.clear();
+  return buttons;
+}
+
+ListButtons printOnly() {
+  ListButtons buttons;
+  buttons.import.clear();
+  return buttons;
+}
+
+}  // namespace
+
+TFrmretenuespersonnel::TFrmretenuespersonnel(ShellContext& context, QWidget* parent)
+    : WithholdingListWindow(context, withholdings::salaryList(), withholdings::salaryEntry(),
+                            salaryButtons(), QStringLiteral("TFrmretenuepersonnelmaj"), parent) {
+  setObjectName(QStringLiteral("TFrmretenuespersonnel"));
+  laterButton(*this, QStringLiteral("Export Excel"), QStringLiteral("Export Excel"));
+}
+
+void TFrmretenuespersonnel::bind(EntryBinder& binder) {
+  binder.addLookup(employeeLookup(context_));
+  binder.setComputation(withholdings::salaryFieldLeft);
+  EntryWindow& window = binder.window();
+  window.record().row() = withholdings::salaryFieldLeft(window.record().row(), {});
+  window.showRecord();
+}
+
+Tfrmristourne::Tfrmristourne(ShellContext& context, QWidget* parent)
+    : WithholdingListWindow(context, withholdings::rebateList(), withholdings::rebateEntry(),
+                            printOnly(), QStringLiteral("TFrmristournemaj"), parent) {
+  setObjectName(QStringLiteral("Tfrmristourne"));
+  button(QStringLiteral("Imprimer"))->setEnabled(false);  // the reports: later
+}
+
+void Tfrmristourne::bind(EntryBinder& binder) {
+  binder.addLookup(thirdPartyLookup(context_));
+}
+
+TFrmsaisieclient::TFrmsaisieclient(ShellContext& context, QWidget* parent)
+    : WithholdingListWindow(context, withholdings::clientList(), withholdings::clientEntry(),
+                            printOnly(), QStringLiteral("Tfrmsaisieclientmaj"), parent) {
+  setObjectName(QStringLiteral("TFrmsaisieclient"));
+  button(QStringLiteral("Imprimer"))->setEnabled(false);  // certificates and reports: later
+}
+
+void TFrmsaisieclient::bind(EntryBinder& binder) {
+  binder.addLookup(thirdPartyLookup(context_));
+  binder.addLookup(typeLookup(context_));
+  binder.setComputation(withholdings::clientFieldLeft);
+}
+
+}  // namespace sorel::ui

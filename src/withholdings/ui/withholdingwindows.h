@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "forms/core/pickerslots.h"
+#include "forms/ui/listwindow.h"
+#include "forms/ui/pickerwindow.h"
+
+class QGroupBox;
+class QLineEdit;
+
+namespace sorel::ui {
+
+class CommandHost;
+
+// Gives the main window's daily-withholding commands (TFrmsaisie, TFrmretenuespersonnel,
+// Tfrmristourne, TFrmsaisieclient) their windows.
+void registerWithholdingCommands(CommandHost& main);
+
+// A box whose text names a row of another table (a third party's code, an employee's number, a
+// type): when it is left with a new text, or double-clicked, the row is looked up; when the box
+// is empty or names nothing, the picker opens. The chosen row fills the entry's row.
+struct Lookup {
+  QString field;
+  std::function<std::optional<Row>(const QString& text)> find;
+  std::function<PickerWindow*(QWidget* parent)> picker;
+  PickerKind kind;
+  std::function<Row(Row row, const Row& chosen)> apply;
+};
+
+// Binds an entry window to its lookups and to what leaving a field computes.
+class EntryBinder : public QObject {
+  Q_OBJECT
+
+ public:
+  EntryBinder(EntryWindow& window, ShellContext& context);
+  EntryWindow& window() const { return window_; }
+  void addLookup(Lookup lookup);
+  void setComputation(std::function<Row(Row row, const QString& field)> compute);
+  // Looks the field's text up now (the picker when it names nothing).
+  void resolve(const QString& field, bool force);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void left(const QString& key);
+  void choose(const Lookup& lookup);
+
+  EntryWindow& window_;
+  ShellContext& context_;
+  QList<Lookup> lookups_;
+  QHash<QString, QString> resolved_;  // field -> the text last looked up
+  std::function<Row(Row, const QString&)> compute_;
+};
+
+// The lookups of the third party ("Code Tiers"), the employee ("Matricule") and the type.
+Lookup thirdPartyLookup(ShellContext& context);
+Lookup employeeLookup(ShellContext& context);
+Lookup typeLookup(ShellContext& context);
+
+class TFrmsaisiemaj;
+
+// Supplier and other withholdings: the operations of the active company and exercise, every
+// detail line beside them, and the commands that work on the whole exercise.
+class TFrmsaisie : public ListWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFrmsaisie(ShellContext& context, QWidget* parent = nullptr);
+  BrowsePanel* sidePanel() const { return sidePanel_; }
+  QGroupBox* changePanel() const { return changePanel_; }
+
+ public slots:
+  void removeRow() override;
+  void showChangePanel();
+  void changeTypeCommand();
+  void correctExerciseCommand();
+  void cleanCommand();
+  void refreshAll();
+
+ protected:
+  EntryWindow* openEntry(Row row, Row originalKey) override;
+
+ private:
+  void buildMenus();
+
+  std::unique_ptr<ListSession> side_;
+  BrowsePanel* sidePanel_ = nullptr;
+  QGroupBox* changePanel_ = nullptr;
+  QLineEdit* oldType_ = nullptr;
+  QLineEdit* newType_ = nullptr;
+};
+
+// A list of the daily withholdings whose entry window edits one row with lookups and
+// computations: salaries, rebates, client withholdings.
+class WithholdingListWindow : public ListWindow {
+  Q_OBJECT
+
+ public:
+  WithholdingListWindow(ShellContext& context, ListDefinition list, EntryDefinition entry,
+                        ListButtons buttons, QString entryClass, QWidget* parent = nullptr);
+
+ protected:
+  EntryWindow* openEntry(Row row, Row originalKey) override;
+  // The entry's lookups and computations.
+  virtual void bind(EntryBinder& binder) = 0;
+
+ private:
+  QString entryClass_;
+};
+
+class TFrmretenuespersonnel : public WithholdingListWindow {
+  Q_OBJECT
+ public:
+  explicit TFrmretenuespersonnel(ShellContext& context, QWidget* parent = nullptr);
+
+ protected:
+  void bind(EntryBinder& binder) override;
+};
+
+class Tfrmristourne : public WithholdingListWindow {
+  Q_OBJECT
+ public:
+  explicit Tfrmristourne(ShellContext& context, QWidget* parent = nullptr);
+
+ protected:
+  void bind(EntryBinder& binder) override;
+};
+
+class TFrmsaisieclient : public WithholdingListWindow {
+  Q_OBJECT
+ public:
+  explicit TFrmsaisieclient(ShellContext& context, QWidget* parent = nullptr);
+
+ protected:
+  void bind(EntryBinder& binder) override;
+};
+
+}  // namespace sorel::ui
