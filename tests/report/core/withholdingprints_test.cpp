@@ -509,11 +509,17 @@ TEST_F(WithholdingPrints, PdfFilesHaveTheirPagesFontsAndTexts) {
       {salaryCertificatesFor(base.db(), company, 1, 3), 3, "RETENUES EFFECTUEES DURANT L'ANNEE"},
       {reportOf(S::Suppliers, K::Periodic, {2023, 1, 1}, {2023, 12, 31}), 1,
        "Etat Périodique des Retenues à la Source"},
+      {reportOf(S::Suppliers, K::ThirdParty, {2023, 1, 1}, {2023, 12, 31}, data.legalPerson), 1,
+       "SOCIETE ALPHA SARL"},
+      {reportOf(S::Rebates, K::Periodic, {2023, 1, 1}, {2023, 12, 31}), 1,
+       "Etat Périodique des Ristournes"},
   };
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report.definition.name.toStdString());
-    const QString path = dir.filePath(QStringLiteral("doc%1.pdf").arg(++n));
+    // SOREL_PDF_DIR keeps the files there, to look at the pages.
+    const QString kept = qEnvironmentVariable("SOREL_PDF_DIR");
+    const QString path = (kept.isEmpty() ? dir.path() : kept) +
+                         QStringLiteral("/%1.pdf").arg(c.report.definition.name);
     EXPECT_EQ(writePdf(c.report, base.db(), path), c.pages);
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pages))))
