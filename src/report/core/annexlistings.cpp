@@ -262,14 +262,14 @@ QList<Listing> listings() {
   iv.columns << Column{QStringLiteral("Honoraires,\nloyers (1')"), 21,
                        amount(QStringLiteral("MONTANTBRUTS")),
                        code(QStringLiteral("TYPEMONTANTSERVIS")), QStringLiteral("Type (6)")}
-             << Column{QStringLiteral("Taux"), 17, rate,
+             << Column{QStringLiteral("Taux"), 21, rate,
                        Value{QStringLiteral("TAUXMONTANT"), Kind::Rate, false, QStringLiteral("%")},
                        QStringLiteral("Taux")}
              << Column{QStringLiteral("Rémunérations\nperformance (2)"), 21,
                        amount(QStringLiteral("REMUNIRATIONS")),
                        Value{QStringLiteral("TAUXPLUSVALUE"), Kind::Rate, false},
                        QStringLiteral("Taux")}
-             << Column{QStringLiteral("Taux"), 17,
+             << Column{QStringLiteral("Taux"), 21,
                        Value{QStringLiteral("TAUXPLUSVALUE"), Kind::Rate, false},
                        amount(QStringLiteral("PLUSVALUE")),
                        QStringLiteral("Plus-value\nimmobilière (3)")}
@@ -277,7 +277,7 @@ QList<Listing> listings() {
                        amount(QStringLiteral("MONTANTPLUSVALUE")),
                        Value{QStringLiteral("TAUXPLUSVALUECESSION"), Kind::Rate, false},
                        QStringLiteral("Taux (9)")}
-             << Column{QStringLiteral("Type (7)"), 17, code(QStringLiteral("TYPEMONTACTCOM")),
+             << Column{QStringLiteral("Type (7)"), 21, code(QStringLiteral("TYPEMONTACTCOM")),
                        amount(QStringLiteral("REVENUSVELEURMOBILIER")),
                        QStringLiteral("Jetons, valeurs\nmobilières (4)")}
              << Column{QStringLiteral("Activités non\ncommerciales (8)"), 21,
@@ -553,8 +553,7 @@ ReportDefinition build(const Listing& listing) {
         if (firstAmount < 0) firstAmount = x;
         Cell sum = cellFor(*value, x, line * kLine, column.width, kLine,
                            value->totalMask.isEmpty() ? listing.mask : value->totalMask);
-        sum.kind = CellKind::Sum;
-        sum.bold = listing.totalsBold;
+        sum.kind = CellKind::Sum;  // "Totaux" is bold where the form has it, not the amounts
         totals.cells << sum;
       }
       ++line;

@@ -125,11 +125,23 @@ bool Layout::readRow(Row& row) {
 
 void Layout::fault(const QString& what, const Cell& cell, const Row& row,
                    const QString& value) const {
-  const QString where = cell.kind == CellKind::Caption
-                            ? QStringLiteral("le texte")
-                            : QStringLiteral("la colonne %1").arg(cell.source);
-  throw Error(QStringLiteral("État « %1 » : %2 « %3 » (%4%5).")
-                  .arg(definition_.name, what, value, where, rowLabel(row)));
+  QString where;
+  switch (cell.kind) {
+    case CellKind::Caption:
+      where = QStringLiteral("le texte");
+      break;
+    case CellKind::Sum:  // a total belongs to no row
+      where = QStringLiteral("le total de la colonne %1").arg(cell.source);
+      break;
+    case CellKind::Parameter:
+      where = QStringLiteral("la valeur %1").arg(cell.source);
+      break;
+    default:
+      where = QStringLiteral("la colonne %1%2").arg(cell.source, rowLabel(row));
+      break;
+  }
+  throw Error(
+      QStringLiteral("État « %1 » : %2 « %3 » (%4).").arg(definition_.name, what, value, where));
 }
 
 void Layout::checkGlyphs(const FontSpec& spec, const QString& text, const Cell& cell,

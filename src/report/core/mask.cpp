@@ -61,9 +61,10 @@ QString formatMasked(const QVariant& value, const QString& mask) {
   const double number = value.toDouble();
   if (!std::isfinite(number)) return QString::number(number);
   if (mask.isEmpty()) {
-    QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-    if (text.contains(QLatin1Char('e'))) text = QString::number(number, 'f', 3);
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
+      return value.toString();
+    return QString::number(number, 'f', QLocale::FloatingPointShortest)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
   }
   const MaskShape shape = shapeOf(mask);
   QString digits = filing::scaledDigits(std::fabs(number), shape.decimals);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The printing benchmark in one command: bench/run-print-bench.sh [ROWS]
+# Builds the generation benchmark's company (ROWS Annexe II rows, 100,000 by default) and prints
+# the Annexe II listing to PDF with sorel-cli, measuring wall time, peak memory and pages; then the
+# same at a tenth of the rows, to show that memory does not grow with the number of pages.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build/release}
+rows=${1:-100000}
+[ -d "$build" ] || (cd "$root" && cmake --preset release > /dev/null)
+cmake --build "$build" > /dev/null
+cli=$build/src/sorel-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export FIREBIRD_LOCK=$work/lock
+mkdir -p "$FIREBIRD_LOCK"
+
+print() {  # print DIR: "seconds peak-kilobytes pages bytes"
+  /usr/bin/time -f "%e %M" -o "$work/time" "$cli" --ini "$1/CheminBase.ini" print annexe 2 \
+    --company 1234567AM000 --pdf "$1/annexe2.pdf" > "$work/out"
+  echo "$(tail -n 1 "$work/time") $(pdfinfo "$1/annexe2.pdf" | awk '/^Pages:/ {print $2}') $(stat -c %s "$1/annexe2.pdf")"
+}
+
+echo "Création des données…"
+SOREL_CLI=$cli "$root/bench/make-bench-company.sh" "$work/small" 10 $((rows / 10)) 1
+SOREL_CLI=$cli "$root/bench/make-bench-company.sh" "$work/full" 10 "$rows" 1
+read -r small_s small_kb small_pages small_bytes < <(print "$work/small")
+read -r full_s full_kb full_pages full_bytes < <(print "$work/full")
+printf '%-28s %10s %10s %8s %12s\n' "Annexe II vers PDF" "secondes" "Mo max" "pages" "octets"
+printf '%-28s %10s %10d %8s %12s\n' "$((rows / 10)) lignes" "$small_s" $((small_kb / 1024)) "$small_pages" "$small_bytes"
+printf '%-28s %10s %10d %8s %12s\n' "$rows lignes" "$full_s" $((full_kb / 1024)) "$full_pages" "$full_bytes"
