@@ -95,6 +95,7 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   types_->horizontalHeader()->setStretchLastSection(false);
   help_->addTab(types_, QStringLiteral("Types des Retenues"));
   help_->setMinimumWidth(330);
+  help_->setMaximumWidth(420);
   middle->addWidget(help_, 2);
   layout->insertLayout(layout->count() - 2, middle, 1);
 

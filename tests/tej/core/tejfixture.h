@@ -59,6 +59,8 @@ inline void addOperation(RecordStore& store, int number, int code, const QDateTi
              {QStringLiteral("NUMERO"), number},
              {QStringLiteral("TYPERETENUE"), l.type},
              {QStringLiteral("CATEGORIERETENUE"), QStringLiteral("5")},
+             // Fees (types 4 to 7 need the kind of amount paid).
+             {QStringLiteral("TYPEMONTANTS"), QStringLiteral("1")},
              {QStringLiteral("MONTANTBRUT"), l.gross},
              {QStringLiteral("TAUX"), l.rate},
              {QStringLiteral("MONTANTRETENUE"), l.gross * l.rate / 100},

@@ -545,3 +545,49 @@ TEST_F(WithholdingsTest, SalaryRebateAndClientRowsGetTheirDefaultsAndComputation
 
 }  // namespace
 }  // namespace sorel::withholdings
+
+namespace sorel::withholdings {
+namespace {
+
+TEST_F(WithholdingsTest, CommandLineRunsTheExerciseCommandsAndKeepsOperationsWhole) {
+  const QStringList company{QStringLiteral("--company"), fixture.scope.codeSociete};
+  QString out, err;
+  EXPECT_EQ(
+      base.cli(QStringList{QStringLiteral("change-type"), QStringLiteral("--old"),
+                           QStringLiteral("5"), QStringLiteral("--new"), QStringLiteral("32")} +
+                   company,
+               &out, &err),
+      1);
+  EXPECT_TRUE(err.contains(QStringLiteral("n° 1"))) << err.toStdString();
+  EXPECT_EQ(
+      base.cli(QStringList{QStringLiteral("change-type"), QStringLiteral("--old"),
+                           QStringLiteral("8"), QStringLiteral("--new"), QStringLiteral("9")} +
+                   company,
+               &out, &err),
+      0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), changeTypeMessage(1));
+  db = base.db();  // the connection was handed to the command line and back
+  expectConsistent(db);
+  redate(4, QDateTime(QDate(2024, 1, 3), QTime(0, 0)));
+  EXPECT_EQ(base.cli(QStringList{QStringLiteral("correct-exercise")} + company, &out, &err), 0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), correctionMessage({1, {}}));
+  db = base.db();  // the connection was handed to the command line and back
+  expectConsistent(db);
+  EXPECT_EQ(base.cli(QStringList{QStringLiteral("clean-other-exercises")} + company, &out, &err),
+            0);
+  EXPECT_TRUE(out.contains(QStringLiteral("RTENUEALASOURCERECAP;1"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("RTENUEALASOURCE;1"))) << out.toStdString();
+  EXPECT_EQ(
+      base.cli({QStringLiteral("sql"),
+                QStringLiteral("SELECT COUNT(*) FROM RTENUEALASOURCE WHERE EXERCICE = '2024'")},
+               &out),
+      0);
+  EXPECT_EQ(out.split(u'\n').value(1).trimmed(), QStringLiteral("0"));
+  db = base.db();  // the connection was handed to the command line and back
+  expectConsistent(db);
+}
+
+}  // namespace
+}  // namespace sorel::withholdings
