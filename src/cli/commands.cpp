@@ -35,12 +35,18 @@ int sql(const Arguments& args, QTextStream& out) {
 
 // The commands of every subsystem, in the order the usage lists them.
 const QList<Command>& commands() {
-  static const QList<Command> list =
-      QList<Command>{
-          {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
-          {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
-      } +
-      declarationCommands() + withholdingCommands() + tejCommands() + reportCommands();
+  static const QList<Command> list = [] {
+    QList<Command> all{
+        {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
+        {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
+    };
+    all += declarationCommands();
+    all += withholdingCommands();
+    all += tejCommands();
+    all += reportCommands();
+    all += exchangeCommands();
+    return all;
+  }();
   return list;
 }
 

@@ -39,6 +39,7 @@ QList<Command> declarationCommands();
 QList<Command> withholdingCommands();
 QList<Command> tejCommands();
 QList<Command> reportCommands();
+QList<Command> exchangeCommands();
 
 // Parses the arguments and runs the command; French message on stderr and non-zero on failure.
 int run(const QStringList& arguments);

@@ -18,6 +18,7 @@
 #include "annexes/ui/annexentry.h"
 #include "datastore/core/error.h"
 #include "forms/ui/commandhost.h"
+#include "forms/ui/listexchange.h"
 #include "forms/ui/messages.h"
 
 namespace sorel::ui {
@@ -42,6 +43,7 @@ ListButtons annexButtons() {
 const QString kVerify = QStringLiteral("Vérifier");
 const QString kDeleteAll = QStringLiteral("Effacer Toutes  les données de l'annexe");
 const QString kCopy = QStringLiteral("Importation des Données de l'année N-1");
+const QString kExport = QStringLiteral("Export Excel");
 
 }  // namespace
 
@@ -71,7 +73,13 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
   }
   addButton(kDeleteAll, [this] { deleteAllCommand(); });
   addButton(kCopy, [this] { copyPreviousYearCommand(); });
-  addButton(QStringLiteral("Export Excel"), nullptr);
+  const auto exportRows = [this] {
+    listExchange().exportList(this, context_, annex_.table, session().model()->statement());
+  };
+  if (listExchange().exportList)
+    addButton(kExport, exportRows);
+  else
+    addButton(kExport, nullptr);
 
   auto* page = qobject_cast<QVBoxLayout*>(listPage()->layout());
   page->insertWidget(1, buildTotals());
@@ -210,6 +218,11 @@ void AnnexListWindow::rewriting(const std::function<void()>& command) {
   QApplication::restoreOverrideCursor();
   refreshTotals();
   if (!failure.isEmpty()) showError(failure);
+}
+
+void AnnexListWindow::importCommand() {
+  ListWindow::importCommand();
+  refreshTotals();
 }
 
 void AnnexListWindow::verifyCommand() {

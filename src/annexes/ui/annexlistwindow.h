@@ -32,6 +32,7 @@ class AnnexListWindow : public ListWindow {
   QStringList totalsShown() const;
 
  public slots:
+  void importCommand() override;
   void verifyCommand();
   void printCommand();
   void deleteAllCommand();

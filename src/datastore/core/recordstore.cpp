@@ -1,6 +1,7 @@
 #include "datastore/core/recordstore.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -115,6 +116,32 @@ Row RecordStore::fetch(const QString& table, const Row& key) const {
                                 .arg(rules.table, keyCondition(rules.key, QStringLiteral("K_")));
   QSqlQuery query = runQuery(db_, statement, keyParameters(rules.key, key, QStringLiteral("K_")));
   return query.next() ? currentRow(query) : Row();
+}
+
+BulkInserter::BulkInserter(QSqlDatabase db, const QString& table)
+    : db_(std::move(db)), table_(RuleBook::forTable(table).table) {}
+
+BulkInserter::~BulkInserter() {
+  qDeleteAll(prepared_);
+}
+
+void BulkInserter::insert(Row& row) {
+  const TableRules& rules = RuleBook::forTable(table_);
+  if (rules.beforePost) rules.beforePost(row);
+  checkValues(db_, table_, row);
+  const QStringList columns = row.keys();
+  const QString shape = columns.join(u',');
+  QSqlQuery*& query = prepared_[shape];
+  if (!query) {
+    QStringList placeholders;
+    for (qsizetype i = 0; i < columns.size(); ++i) placeholders << QStringLiteral("?");
+    query = new QSqlQuery(db_);
+    if (!query->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table_, shape, placeholders.join(QStringLiteral(", ")))))
+      throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
+  }
+  for (qsizetype i = 0; i < columns.size(); ++i) query->bindValue(int(i), row.value(columns[i]));
+  if (!query->exec()) throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
 }
 
 QString describeRejectedWrite(const QString& table, const QString& engineText) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "datastore/core/tablerules.h"
 
@@ -33,6 +35,22 @@ class RecordStore {
 
  private:
   QSqlDatabase db_;
+};
+
+// Inserts many rows of one table through its rules (before-post rules, value checks), each
+// column set prepared once: an import of thousands of rows. Runs inside the caller's
+// Transaction, which commits or drops them all.
+class BulkInserter {
+ public:
+  BulkInserter(QSqlDatabase db, const QString& table);
+  ~BulkInserter();
+  // Throws Error in French as RecordStore::post does.
+  void insert(Row& row);
+
+ private:
+  QSqlDatabase db_;
+  QString table_;
+  QHash<QString, QSqlQuery*> prepared_;
 };
 
 // Turns an engine refusal of a write into a French message naming the table, column or key.
