@@ -42,8 +42,8 @@ const QList<Command>& commands() {
     };
     all += declarationCommands();
     all += withholdingCommands();
-    all += tejCommands();
     all += reportCommands();
+    all += tejCommands();
     all += exchangeCommands();
     return all;
   }();
