@@ -16,8 +16,8 @@
 #include "report/ui/reportpreview.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
-#include "withholdings/ui/withholdingwindows.h"
 #include "tej/ui/tejwindows.h"
+#include "withholdings/ui/withholdingwindows.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -41,8 +41,8 @@ const QList<Command>& commands() {
         {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
     };
     all += declarationCommands();
-    all += reportCommands();
     all += withholdingCommands();
+    all += reportCommands();
     all += tejCommands();
     all += exchangeCommands();
     return all;

@@ -36,9 +36,9 @@ ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data);
 
 // Each subsystem's commands, in a file of their own (cli/<subsystem>commands.cpp).
 QList<Command> declarationCommands();
-QList<Command> reportCommands();
 QList<Command> withholdingCommands();
 QList<Command> tejCommands();
+QList<Command> reportCommands();
 QList<Command> exchangeCommands();
 
 // Parses the arguments and runs the command; French message on stderr and non-zero on failure.

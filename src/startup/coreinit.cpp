@@ -2,8 +2,8 @@
 
 #include "annexes/core/recordrules.h"
 #include "datastore/core/tablerules.h"
-#include "withholdings/core/recordrules.h"
 #include "tej/core/tejtables.h"
+#include "withholdings/core/recordrules.h"
 
 namespace sorel {
 

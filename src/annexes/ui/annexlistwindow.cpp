@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -61,8 +63,14 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
     button(annexButtons().print)->setEnabled(false);
 
   addButton(kVerify, [this] { verifyCommand(); });
-  if (annex_.certificates)
-    addButton(QStringLiteral("Imprimer Certificat de Retenue à la source"), nullptr);
+  if (annex_.certificates) {
+    QPushButton* certificates =
+        addButton(QStringLiteral("Imprimer Certificat de Retenue à la source"), [this] {
+          certificateGroup_->show();
+          certificateFrom_->setFocus();
+        });
+    certificates->setEnabled(bool(context_.print.salaryCertificates));
+  }
   addButton(kDeleteAll, [this] { deleteAllCommand(); });
   addButton(kCopy, [this] { copyPreviousYearCommand(); });
   const auto exportRows = [this] {
@@ -75,6 +83,7 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
 
   auto* page = qobject_cast<QVBoxLayout*>(listPage()->layout());
   page->insertWidget(1, buildTotals());
+  if (annex_.certificates) page->insertWidget(2, buildCertificateGroup());
   buildMenu();
   refreshTotals();
 }
@@ -101,6 +110,41 @@ QWidget* AnnexListWindow::buildTotals() {
   }
   grid->setColumnStretch(int(annex_.totals.size()), 1);
   return strip;
+}
+
+QWidget* AnnexListWindow::buildCertificateGroup() {
+  certificateGroup_ = new QGroupBox(QStringLiteral("Impression Certificats"), this);
+  certificateGroup_->setObjectName(QStringLiteral("ImpressionCertificats"));
+  auto* row = new QHBoxLayout(certificateGroup_);
+  certificateFrom_ = new QLineEdit(certificateGroup_);
+  certificateFrom_->setObjectName(QStringLiteral("DuNumero"));
+  certificateTo_ = new QLineEdit(certificateGroup_);
+  certificateTo_->setObjectName(QStringLiteral("AuNumero"));
+  auto* validate = new QPushButton(QStringLiteral("Valider"), certificateGroup_);
+  validate->setObjectName(QStringLiteral("Valider"));
+  auto* close = new QPushButton(QStringLiteral("Fermer"), certificateGroup_);
+  close->setObjectName(QStringLiteral("FermerCertificats"));
+  row->addWidget(new QLabel(QStringLiteral("Du N°:"), certificateGroup_));
+  row->addWidget(certificateFrom_);
+  row->addWidget(new QLabel(QStringLiteral("Au N°:"), certificateGroup_));
+  row->addWidget(certificateTo_);
+  row->addWidget(validate);
+  row->addWidget(close);
+  row->addStretch();
+  for (QLineEdit* box : {certificateFrom_, certificateTo_}) box->setMaximumWidth(80);
+  connect(validate, &QPushButton::clicked, this, &AnnexListWindow::certificatesCommand);
+  connect(certificateTo_, &QLineEdit::returnPressed, this, &AnnexListWindow::certificatesCommand);
+  connect(close, &QPushButton::clicked, certificateGroup_, &QWidget::hide);
+  certificateGroup_->hide();
+  return certificateGroup_;
+}
+
+void AnnexListWindow::certificatesCommand() {
+  // The report side checks the numbers; the group stays open with them when it refuses.
+  if (!context_.print.salaryCertificates) return;
+  if (context_.print.salaryCertificates(this, session().scope(), certificateFrom_->text(),
+                                        certificateTo_->text()))
+    certificateGroup_->hide();
 }
 
 void AnnexListWindow::buildMenu() {

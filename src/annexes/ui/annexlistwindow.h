@@ -5,7 +5,9 @@
 #include "annexes/core/annexdescriptor.h"
 #include "forms/ui/listwindow.h"
 
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 
 namespace sorel::ui {
 
@@ -36,6 +38,8 @@ class AnnexListWindow : public ListWindow {
   void deleteAllCommand();
   void copyPreviousYearCommand();
   void refreshTotals();
+  // "Valider" of the group "Impression Certificats": the salary certificates of the numbers typed.
+  void certificatesCommand();
 
  protected:
   EntryWindow* openEntry(Row row, Row originalKey) override;
@@ -43,12 +47,16 @@ class AnnexListWindow : public ListWindow {
 
  private:
   QWidget* buildTotals();
+  QWidget* buildCertificateGroup();
   void buildMenu();
   // Runs a command that rewrites rows, then lists them and their totals again.
   void rewriting(const std::function<void()>& command);
 
   const annexes::AnnexDescriptor& annex_;
   QList<QLabel*> totals_;
+  QGroupBox* certificateGroup_ = nullptr;
+  QLineEdit* certificateFrom_ = nullptr;
+  QLineEdit* certificateTo_ = nullptr;
 };
 
 }  // namespace sorel::ui

@@ -13,6 +13,7 @@
 #include "declaration/core/summary.h"
 #include "forms/ui/messages.h"
 #include "report/core/render.h"
+#include "report/core/withholdingprints.h"
 
 namespace sorel::ui {
 namespace {
@@ -127,6 +128,44 @@ void registerReportPrints(ShellContext& context) {
   context.print.transmittal = [shell, guarded](QWidget* parent, const QDate& date) {
     guarded(parent, [&] {
       previewReport(parent, shell->database(), report::transmittalFor(shell->company, date));
+    });
+  };
+  // The certificates and period reports of the daily withholdings: the company is the one of
+  // the window's scope (declarant code and exercise).
+  context.print.supplierCertificate = [shell, guarded](QWidget* parent, const Scope& scope,
+                                                       int numero) {
+    guarded(parent, [&] {
+      const QSqlDatabase db = shell->database();
+      previewReport(parent, db,
+                    report::supplierCertificateFor(
+                        db, openCompany(db, scope.codeSociete, scope.exercice), numero));
+    });
+  };
+  context.print.clientCertificate = [shell, guarded](QWidget* parent, int numero) {
+    guarded(parent, [&] {
+      const QSqlDatabase db = shell->database();
+      previewReport(parent, db, report::clientCertificateFor(db, numero));
+    });
+  };
+  context.print.salaryCertificates = [shell](QWidget* parent, const Scope& scope,
+                                             const QString& from, const QString& to) {
+    try {
+      const QSqlDatabase db = shell->database();
+      const auto [first, last] = report::orderRange(from, to);
+      previewReport(parent, db,
+                    report::salaryCertificatesFor(
+                        db, openCompany(db, scope.codeSociete, scope.exercice), first, last));
+      return true;
+    } catch (const Error& error) {
+      showError(parent, error.message());
+      return false;
+    }
+  };
+  context.print.withholdingReport = [shell, guarded](QWidget* parent,
+                                                     const WithholdingReportRequest& request) {
+    guarded(parent, [&] {
+      const QSqlDatabase db = shell->database();
+      previewReport(parent, db, report::withholdingReportFor(db, request));
     });
   };
   context.print.summaryListing = [shell, guarded](QWidget* parent) {

@@ -24,6 +24,7 @@
 #include "withholdings/core/operation.h"
 #include "withholdings/core/withholdinglists.h"
 #include "withholdings/ui/tfrmsaisiemaj.h"
+#include "withholdings/ui/tfrmseldatedudau.h"
 
 namespace sorel::ui {
 
@@ -173,6 +174,92 @@ bool EntryBinder::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+// ---- Print menus -----------------------------------------------------------------------------
+
+namespace {
+
+void printReport(QWidget* parent, ShellContext& context, const Scope& scope,
+                 WithholdingSource source, WithholdingReportKind kind) {
+  if (!context.print.withholdingReport) return;
+  TFrmSelDateDuAu period(parent);
+  if (period.exec() != QDialog::Accepted) return;
+  WithholdingReportRequest request{source, kind, scope, period.from(), period.to(), {}, {}};
+  // The third party or type chosen in its picker; closing the picker prints nothing.
+  if (kind == WithholdingReportKind::ThirdParty) {
+    TFrmtiersselect picker(context, parent);
+    picker.exec();
+    const auto chosen = takeChoice(context.pickers, PickerKind::ThirdParty);
+    if (!chosen) return;
+    request.thirdParty = chosen->value(QStringLiteral("CODE")).toInt();
+  } else if (kind == WithholdingReportKind::ByType) {
+    TFrmtyperetenueselect picker(context, withholdings::typesOfCategory({}), parent);
+    picker.exec();
+    const auto chosen = takeChoice(context.pickers, PickerKind::WithholdingType);
+    if (!chosen) return;
+    request.type = chosen->value(QStringLiteral("NUMEROTYPE")).toInt();
+  }
+  context.print.withholdingReport(parent, request);
+}
+
+QMenu* attachPrintMenu(ListWindow& window, ShellContext& context, WithholdingSource source,
+                       const std::function<void()>& certificate) {
+  auto* menu = new QMenu(&window);
+  menu->setObjectName(QStringLiteral("MenuImprimer"));
+  const auto add = [&](const QString& caption, const std::function<void()>& action, bool offered) {
+    QAction* entry = menu->addAction(caption);
+    entry->setEnabled(offered);
+    QObject::connect(entry, &QAction::triggered, &window, action);
+  };
+  if (certificate)
+    add(QStringLiteral("Certificat de Retenue"), certificate,
+        source == WithholdingSource::Suppliers ? bool(context.print.supplierCertificate)
+                                               : bool(context.print.clientCertificate));
+  using K = WithholdingReportKind;
+  const bool rebates = source == WithholdingSource::Rebates;
+  const QList<std::pair<QString, K>> reports =
+      rebates ? QList<std::pair<QString, K>>{{QStringLiteral("Etat périodique des Ristournes"),
+                                              K::Periodic},
+                                             {QStringLiteral("Etat des Ristournes par Tier"),
+                                              K::ThirdParty}}
+              : QList<std::pair<QString, K>>{
+                    {QStringLiteral("Etat périodique des Retenue"), K::Periodic},
+                    {QStringLiteral("Etat des Retenues par Tier"), K::ThirdParty},
+                    {QStringLiteral("Etat des Retenue Déclarées"), K::Declared},
+                    {QStringLiteral("Etat des Retenues en Instance"), K::Pending},
+                    {QStringLiteral("Etat Par Type de Retenue"), K::ByType}};
+  ListWindow* list = &window;
+  for (const auto& [caption, kind] : reports)
+    add(
+        caption,
+        [list, &context, source, kind] {
+          printReport(list, context, list->session().scope(), source, kind);
+        },
+        bool(context.print.withholdingReport));
+  // The button "Imprimer" pops the menu up, by a click or a right click.
+  if (QPushButton* print = window.button(QStringLiteral("Imprimer"))) {
+    print->setEnabled(true);
+    QObject::connect(print, &QPushButton::clicked, menu, [menu, print] {
+      menu->popup(print->mapToGlobal(QPoint(0, print->height())));
+    });
+    print->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(print, &QWidget::customContextMenuRequested, menu,
+                     [menu, print](const QPoint& at) { menu->popup(print->mapToGlobal(at)); });
+  }
+  return menu;
+}
+
+// The NUMERO of the list's current row; nothing (and a message) on an empty list.
+std::optional<int> currentNumber(ListWindow& window) {
+  const Row row = window.session().row(window.panel()->currentRow());
+  if (row.isEmpty()) {
+    showError(&window, QStringLiteral("Aucune ligne en cours : aucun certificat à imprimer."));
+    return std::nullopt;
+  }
+  return row.value(QStringLiteral("NUMERO")).toInt();
+}
+
+}  // namespace
+
 // ---- Supplier and other withholdings ----------------------------------------------------------
 
 namespace {
@@ -199,7 +286,6 @@ TFrmsaisie::TFrmsaisie(ShellContext& context, QWidget* parent)
     : ListWindow(withCompany(context), withholdings::operationList(),
                  withholdings::operationEntry(), operationButtons(), parent) {
   setObjectName(QStringLiteral("TFrmsaisie"));
-  button(QStringLiteral("Imprimer"))->setEnabled(false);  // certificates and reports: later
 
   // The side grid: every detail line of the exercise with its annex and type.
   side_ = std::make_unique<ListSession>(context_.database(), withholdings::detailLineList(),
@@ -266,7 +352,12 @@ void TFrmsaisie::buildMenus() {
   item(menu, QStringLiteral("Ajouter"), [this] { addRow(); });
   item(menu, QStringLiteral("Modifier"), [this] { modifyRow(); });
   item(menu, QStringLiteral("Supprimer"), [this] { removeRow(); });
-  item(menu, QStringLiteral("Imprimer"), nullptr);
+  QMenu* print = attachPrintMenu(*this, context_, WithholdingSource::Suppliers, [this] {
+    if (const auto numero = currentNumber(*this))
+      context_.print.supplierCertificate(this, session().scope(), *numero);
+  });
+  print->setTitle(QStringLiteral("Imprimer"));
+  menu->addMenu(print);
   item(menu, QStringLiteral("Changer type de plusieurs saisies"), [this] { showChangePanel(); });
   item(menu, kCorrect, [this] { correctExerciseCommand(); });
   item(menu, kClean, [this] { cleanCommand(); });
@@ -436,7 +527,7 @@ Tfrmristourne::Tfrmristourne(ShellContext& context, QWidget* parent)
     : WithholdingListWindow(context, withholdings::rebateList(), withholdings::rebateEntry(),
                             printOnly(), QStringLiteral("TFrmristournemaj"), parent) {
   setObjectName(QStringLiteral("Tfrmristourne"));
-  button(QStringLiteral("Imprimer"))->setEnabled(false);  // the reports: later
+  attachPrintMenu(*this, context_, WithholdingSource::Rebates, nullptr);
 }
 
 void Tfrmristourne::bind(EntryBinder& binder) {
@@ -447,7 +538,9 @@ TFrmsaisieclient::TFrmsaisieclient(ShellContext& context, QWidget* parent)
     : WithholdingListWindow(context, withholdings::clientList(), withholdings::clientEntry(),
                             printOnly(), QStringLiteral("Tfrmsaisieclientmaj"), parent) {
   setObjectName(QStringLiteral("TFrmsaisieclient"));
-  button(QStringLiteral("Imprimer"))->setEnabled(false);  // certificates and reports: later
+  attachPrintMenu(*this, context_, WithholdingSource::Clients, [this] {
+    if (const auto numero = currentNumber(*this)) context_.print.clientCertificate(this, *numero);
+  });
 }
 
 void TFrmsaisieclient::bind(EntryBinder& binder) {
