@@ -5,15 +5,16 @@
 #include <QTranslator>
 
 #include "annexes/ui/annexlistwindow.h"
+#include "building/ui/buildingwindows.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/tdatadeclaration.h"
 #include "declaration/ui/declarationwindows.h"
-#include "reference/ui/referencewindows.h"
-#include "startup/coreinit.h"
 #include "forms/core/shellcontext.h"
 #include "forms/ui/messages.h"
+#include "reference/ui/referencewindows.h"
 #include "shell/ui/tfrmmain.h"
+#include "startup/coreinit.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerReferenceCommands(frmmain);
   sorel::ui::registerAnnexCommands(frmmain);
   sorel::ui::registerDeclarationCommands(frmmain);
+  sorel::ui::registerBuildingCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();

@@ -40,7 +40,7 @@ const QList<Command>& commands() {
           {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
           {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
       } +
-      declarationCommands();
+      declarationCommands() + buildingCommands();
   return list;
 }
 
@@ -50,11 +50,16 @@ QString usage() {
   return text;
 }
 
+// Options that take no value.
+const QStringList kFlags{QStringLiteral("--dry-run")};
+
 Arguments parse(const QStringList& arguments) {
   Arguments args;
   for (int i = 0; i < arguments.size(); ++i) {
     const QString& word = arguments[i];
-    if (word.startsWith(QStringLiteral("--"))) {
+    if (kFlags.contains(word)) {
+      args.options.insert(word.mid(2), QStringLiteral("1"));
+    } else if (word.startsWith(QStringLiteral("--"))) {
       if (i + 1 >= arguments.size())
         throw Error(QStringLiteral("L'option %1 attend une valeur.").arg(word));
       const QString name = word.mid(2);

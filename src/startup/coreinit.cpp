@@ -1,6 +1,7 @@
 #include "startup/coreinit.h"
 
 #include "annexes/core/recordrules.h"
+#include "building/core/transfers.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel {
@@ -11,6 +12,7 @@ void initialiseCore() {
   done = true;
   registerDatastoreRules();
   annexes::registerRules();
+  building::registerRules();
 }
 
 }  // namespace sorel

@@ -28,6 +28,7 @@ const QList<Migration>& migrations() {
        {QStringLiteral(":/sql/datastore/core/sql/schema.sql"),
         QStringLiteral(":/sql/datastore/core/sql/procedures.sql"),
         QStringLiteral(":/sql/datastore/core/sql/reference.sql")}},
+      {6, {QStringLiteral(":/sql/datastore/core/sql/transfers.sql")}},
   };
   return list;
 }
