@@ -15,12 +15,14 @@ Row newAnnexRow(const annexes::AnnexDescriptor& annex, const Scope& scope) {
   return row;
 }
 
-void postAnnexRow(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex, Row& row,
-                  const QString& context) {
+AnnexWriter::AnnexWriter(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex)
+    : annex_(annex), inserter_(db, annex.table) {}
+
+void AnnexWriter::insert(Row& row, const QString& context) {
   try {
-    RecordStore(db).post(annex.table, row);
+    inserter_.insert(row);
   } catch (const Error& error) {
-    throw Error(QStringLiteral("%1, %2 : %3").arg(context, annex.name, error.message()));
+    throw Error(QStringLiteral("%1, %2 : %3").arg(context, annex_.name, error.message()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "annexes/core/annexdescriptor.h"
+#include "datastore/core/recordstore.h"
 #include "datastore/core/row.h"
 
 namespace sorel::building {
@@ -12,10 +13,18 @@ namespace sorel::building {
 // caller gives its NUMEROORDRE.
 Row newAnnexRow(const annexes::AnnexDescriptor& annex, const Scope& scope);
 
-// Posts the row through the annex's record rules. On refusal throws Error with `context` (who
-// and what the row is) before the store's own message.
-void postAnnexRow(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex, Row& row,
-                  const QString& context);
+// Writes new rows of one annex through its record rules, inside the caller's Transaction.
+class AnnexWriter {
+ public:
+  AnnexWriter(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex);
+  // On refusal throws Error with `context` (who and what the row is), the annex's name and the
+  // store's own message.
+  void insert(Row& row, const QString& context);
+
+ private:
+  const annexes::AnnexDescriptor& annex_;
+  RowInserter inserter_;
+};
 
 // The order numbers of the scope's rows of the annex, ascending.
 QList<int> existingNumbers(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex,

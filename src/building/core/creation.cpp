@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "annexes/core/annexdescriptor.h"
@@ -23,17 +24,13 @@ QString dayText(const QDate& date) {
   return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The third party as it stands now.
-struct ThirdParty {
-  int code = 0;
-  QString typeIdentifiant, identifiant, nom, adresse, activite, physiqueMorale;
-
-  QString label() const { return QStringLiteral("Tiers %1 « %2 »").arg(code).arg(nom.trimmed()); }
-};
+QString label(const Beneficiary& party) {
+  return QStringLiteral("Tiers %1 « %2 »").arg(party.code).arg(party.nom.trimmed());
+}
 
 // The detail lines of one third party and one type.
 struct Group {
-  ThirdParty party;
+  Beneficiary party;
   int type = 0;
   double gross = 0;
   double withheld = 0;
@@ -45,7 +42,7 @@ struct Group {
 
 // The types 1 to 3 of one third party, gathered into one Annexe I row.
 struct Employee {
-  ThirdParty party;
+  Beneficiary party;
   double income12 = 0;  // gross of the type 1 and 2 lines
   double gross3 = 0;
   bool hasIncome = false;
@@ -62,7 +59,7 @@ QString personText(const QString& code) {
 
 QString groupContext(const Group& group, const CreationMapping& mapping) {
   return QStringLiteral("%1, type %2, Annexe %3")
-      .arg(group.party.label())
+      .arg(label(group.party))
       .arg(group.type)
       .arg(QLatin1String(kRomans[mapping.annex - 1]));
 }
@@ -111,28 +108,16 @@ class Planner {
   void flushEmployee() {
     if (!employee_) return;
     const Employee& e = *employee_;
-    const annexes::AnnexDescriptor& annex = annexes::annex(1);
-    Row row = newAnnexRow(annex, plan_.company.scope());
-    row.insert(QStringLiteral("TYPEIDENTIFIANT"), e.party.typeIdentifiant);
-    row.insert(QStringLiteral("IDENTIFIANTBENEFICIAIRE"), e.party.identifiant);
-    row.insert(QStringLiteral("NOMPRENOM"), e.party.nom);
-    row.insert(QStringLiteral("EMPLOIOCCUPE"), e.party.activite);
-    row.insert(QStringLiteral("ADRESSE"), e.party.adresse);
-    row.insert(QStringLiteral("NUMEROTYPE"), e.lowestType);
-    // The solidarity contribution is levied on the same salaries: its gross counts only for an
-    // employee without a type 1 or 2 line.
-    row.insert(QStringLiteral("REVENUIMPOSABLE"), e.hasIncome ? e.income12 : e.gross3);
-    row.insert(QStringLiteral("RETENUEOPERES"), e.withheld[0]);
-    row.insert(QStringLiteral("RETENUES20"), e.withheld[1]);
-    row.insert(QStringLiteral("RETENUECONJONCTURELLE"), e.withheld[2]);
-    annexes::applyVerification(annex, row);
     if (e.party.typeIdentifiant != QLatin1String("2") &&
         e.party.typeIdentifiant != QLatin1String("3"))
       plan_.warnings << QStringLiteral(
                             "%1, Annexe I : le type d'identifiant « %2 » n'est ni une "
                             "C.I.N (« 2 ») ni une carte de séjour (« 3 »).")
-                            .arg(e.party.label(), e.party.typeIdentifiant);
-    plan_.rows.append({1, e.party.code, e.party.nom.trimmed(), e.lowestType, row});
+                            .arg(label(e.party), e.party.typeIdentifiant);
+    // The solidarity contribution is levied on the same salaries: its gross counts only for an
+    // employee without a type 1 or 2 line.
+    plan_.rows.append(
+        {1, e.lowestType, e.party, e.hasIncome ? e.income12 : e.gross3, e.withheld, 0.0, {}});
     employee_.reset();
   }
 
@@ -153,52 +138,30 @@ class Planner {
   }
 
   PlannedRow beneficiaryRow(const Group& group, const CreationMapping& mapping) {
-    const annexes::AnnexDescriptor& annex = annexes::annex(mapping.annex);
-    const ThirdParty& party = group.party;
-    Row row = newAnnexRow(annex, plan_.company.scope());
-    row.insert(QStringLiteral("TYPEIDENTIFIANT"), party.typeIdentifiant);
-    row.insert(QStringLiteral("IDENTIFIANTBENEFICIAIRE"), party.identifiant);
-    row.insert(QStringLiteral("RAISONSOCIALE"), party.nom);
-    row.insert(QStringLiteral("ACTIVITE"), party.activite);
-    row.insert(QStringLiteral("ADRESSE"), party.adresse);
-    row.insert(QStringLiteral("PHYSIQUEMORALE"), party.physiqueMorale);
-    row.insert(QStringLiteral("NUMEROTYPE"), group.type);
-    row.insert(mapping.gross, group.gross);
-    row.insert(mapping.withheld, group.withheld);
-    const double rate = group.rate.isNull() ? 0.0 : group.rate.toDouble();
-    row.insert(QStringLiteral("TAUXRETENUE"), rate);
-    if (!mapping.rate.isEmpty()) row.insert(mapping.rate, rate);
-    switch (mapping.kind) {
-      case AmountKind::FromLines:
-        row.insert(QStringLiteral("TYPEMONTANTSERVIS"),
-                   group.kind.isEmpty() ? QStringLiteral("6") : group.kind);
-        break;
-      case AmountKind::Required:
-        if (!group.withoutKind.isEmpty()) {
-          QStringList operations;
-          for (int operation : group.withoutKind) operations << QString::number(operation);
-          refusals << QStringLiteral(
-                          "%1 : le type de montant (TYPEMONTANTS) manque sur les "
-                          "lignes des opérations n° %2.")
-                          .arg(groupContext(group, mapping), operations.join(QStringLiteral(", ")));
-        } else if (const QString mismatch = kindMismatch(mapping, group.kind);
-                   !mismatch.isEmpty()) {
-          plan_.warnings << QStringLiteral("%1 : %2.").arg(groupContext(group, mapping), mismatch);
-        }
-        row.insert(QStringLiteral("TYPEMONTANTSERVIS"), group.kind);
-        break;
-      case AmountKind::Fixed:
-      case AmountKind::None:
-        break;
+    if (mapping.kind == AmountKind::Required) {
+      if (!group.withoutKind.isEmpty()) {
+        QStringList operations;
+        for (int operation : group.withoutKind) operations << QString::number(operation);
+        refusals << QStringLiteral(
+                        "%1 : le type de montant (TYPEMONTANTS) manque sur les "
+                        "lignes des opérations n° %2.")
+                        .arg(groupContext(group, mapping), operations.join(QStringLiteral(", ")));
+      } else if (const QString mismatch = kindMismatch(mapping, group.kind); !mismatch.isEmpty()) {
+        plan_.warnings << QStringLiteral("%1 : %2.").arg(groupContext(group, mapping), mismatch);
+      }
     }
-    for (const FixedValue& value : mapping.fixed) row.insert(value.column, value.value);
     warnAboutBeneficiary(group, mapping);
-    annexes::applyVerification(annex, row);
-    return {mapping.annex, party.code, party.nom.trimmed(), group.type, row};
+    return {mapping.annex,
+            group.type,
+            group.party,
+            group.gross,
+            {group.withheld, 0.0, 0.0},
+            group.rate.isNull() ? 0.0 : group.rate.toDouble(),
+            group.kind};
   }
 
   void warnAboutBeneficiary(const Group& group, const CreationMapping& mapping) {
-    const ThirdParty& party = group.party;
+    const Beneficiary& party = group.party;
     if (!mapping.person.isNull() && party.physiqueMorale != QString(mapping.person))
       plan_.warnings << QStringLiteral(
                             "%1 : le type vise %2 mais le tiers est %3 ; la ligne "
@@ -226,6 +189,41 @@ class Planner {
 };
 
 }  // namespace
+
+Row plannedAnnexRow(const PlannedRow& planned, const Scope& scope) {
+  const annexes::AnnexDescriptor& annex = annexes::annex(planned.annex);
+  const Beneficiary& party = planned.beneficiary;
+  Row row = newAnnexRow(annex, scope);
+  row.insert(QStringLiteral("TYPEIDENTIFIANT"), party.typeIdentifiant);
+  row.insert(QStringLiteral("IDENTIFIANTBENEFICIAIRE"), party.identifiant);
+  row.insert(QStringLiteral("ADRESSE"), party.adresse);
+  row.insert(QStringLiteral("NUMEROTYPE"), planned.type);
+  if (planned.annex == 1) {
+    row.insert(QStringLiteral("NOMPRENOM"), party.nom);
+    row.insert(QStringLiteral("EMPLOIOCCUPE"), party.activite);
+    row.insert(QStringLiteral("REVENUIMPOSABLE"), planned.gross);
+    row.insert(QStringLiteral("RETENUEOPERES"), planned.withheld[0]);
+    row.insert(QStringLiteral("RETENUES20"), planned.withheld[1]);
+    row.insert(QStringLiteral("RETENUECONJONCTURELLE"), planned.withheld[2]);
+  } else {
+    const CreationMapping& mapping = *creationMapping(planned.type);
+    row.insert(QStringLiteral("RAISONSOCIALE"), party.nom);
+    row.insert(QStringLiteral("ACTIVITE"), party.activite);
+    row.insert(QStringLiteral("PHYSIQUEMORALE"), party.physiqueMorale);
+    row.insert(mapping.gross, planned.gross);
+    row.insert(mapping.withheld, planned.withheld[0]);
+    row.insert(QStringLiteral("TAUXRETENUE"), planned.rate);
+    if (!mapping.rate.isEmpty()) row.insert(mapping.rate, planned.rate);
+    if (mapping.kind == AmountKind::FromLines)
+      row.insert(QStringLiteral("TYPEMONTANTSERVIS"),
+                 planned.kind.isEmpty() ? QStringLiteral("6") : planned.kind);
+    else if (mapping.kind == AmountKind::Required)
+      row.insert(QStringLiteral("TYPEMONTANTSERVIS"), planned.kind);
+    for (const FixedValue& value : mapping.fixed) row.insert(value.column, value.value);
+  }
+  annexes::applyVerification(annex, row);
+  return row;
+}
 
 CreationPlan planCreation(const QSqlDatabase& db, const ActiveCompany& company, const QDate& from,
                           const QDate& to) {
@@ -307,21 +305,23 @@ CreationResult applyCreation(const QSqlDatabase& db, const CreationPlan& plan) {
   CreationResult result;
   const Scope scope = plan.company.scope();
   Transaction transaction(db);
-  std::array<int, 7> next{};
-  RecordStore store(db);
-  for (const PlannedRow& planned : plan.rows) {
-    const annexes::AnnexDescriptor& annex = annexes::annex(planned.annex);
-    int& number = next[planned.annex - 1];
-    if (number == 0) number = store.nextNumber(annex.table, scope);
-    Row row = planned.row;
-    row.insert(QStringLiteral("NUMEROORDRE"), number);
-    postAnnexRow(db, annex, row,
-                 QStringLiteral("Tiers %1 « %2 », type %3")
-                     .arg(planned.code)
-                     .arg(planned.name)
-                     .arg(planned.type));
-    result.numbers[planned.annex - 1].append(number);
-    ++number;
+  {
+    std::array<int, 7> next{};
+    std::array<std::unique_ptr<AnnexWriter>, 7> writers;
+    const RecordStore store(db);
+    for (const PlannedRow& planned : plan.rows) {
+      const annexes::AnnexDescriptor& annex = annexes::annex(planned.annex);
+      const int i = planned.annex - 1;
+      if (!writers[i]) {
+        writers[i] = std::make_unique<AnnexWriter>(db, annex);
+        next[i] = store.nextNumber(annex.table, scope);
+      }
+      Row row = plannedAnnexRow(planned, scope);
+      row.insert(QStringLiteral("NUMEROORDRE"), next[i]);
+      writers[i]->insert(
+          row, QStringLiteral("%1, type %2").arg(label(planned.beneficiary)).arg(planned.type));
+      result.numbers[i].append(next[i]++);
+    }
   }
   recordTransfer(db, scope, plan.from, plan.to, int(plan.rows.size()));
   transaction.commit();

@@ -17,14 +17,26 @@ namespace sorel::building {
 // The message that ends a creation, before its report.
 inline const QString kCreationDone = QStringLiteral("Importation effectuée");
 
-// An annex row the creation will append, with what it came from.
+// The beneficiary of a row: the third party as it stands now.
+struct Beneficiary {
+  int code = 0;
+  QString typeIdentifiant, identifiant, nom, adresse, activite, physiqueMorale;
+};
+
+// An annex row the creation will append: what it is built from, kept small so that a year of
+// lines costs little memory; the row itself is made when it is written.
 struct PlannedRow {
   int annex = 0;
-  int code = 0;  // the third party
-  QString name;  // its name, for the messages
   int type = 0;  // withholding type (the lowest of the employee's for Annexe I)
-  Row row;       // every column but NUMEROORDRE, as the verification would leave it
+  Beneficiary beneficiary;
+  double gross = 0;
+  std::array<double, 3> withheld{};  // [0] for Annexes II to VI; types 1, 2, 3 for Annexe I
+  double rate = 0;
+  QString kind;  // kind of amount of the last line, empty when none
 };
+
+// The annex row of a plan entry, every column but NUMEROORDRE, as the verification would leave it.
+Row plannedAnnexRow(const PlannedRow& planned, const Scope& scope);
 
 // A detail line the creation leaves out.
 struct LeftOutLine {

@@ -266,10 +266,14 @@ void replaceAnnexeI(const QSqlDatabase& db, const ActiveCompany& company,
   const annexes::AnnexDescriptor& annex = annexes::annex(1);
   Transaction transaction(db);
   annexes::deleteAll(db, annex, company.scope());
-  for (Row row : preview.rows) {
-    const QString context = QStringLiteral("Employé N° d'ordre %1")
-                                .arg(row.value(QStringLiteral("NUMEROORDRE")).toInt());
-    postAnnexRow(db, annex, row, context);
+  {
+    AnnexWriter writer(db, annex);
+    for (qsizetype i = 0; i < preview.rows.size(); ++i) {
+      Row row = preview.rows[i];
+      writer.insert(row,
+                    QStringLiteral("Employé %1 « %2 »")
+                        .arg(preview.employees[i].matricule.trimmed(), preview.employees[i].name));
+    }
   }
   transaction.commit();
 }

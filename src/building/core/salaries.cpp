@@ -26,6 +26,7 @@ SalariesResult annexeIFromSalaries(const QSqlDatabase& db, const ActiveCompany& 
   }
 
   QList<Row> rows;
+  QStringList matricules;
   SalariesResult result;
   QSqlQuery sums =
       runQuery(db,
@@ -66,6 +67,7 @@ SalariesResult annexeIFromSalaries(const QSqlDatabase& db, const ActiveCompany& 
       result.withoutIdentity << matricule;
     }
     rows.append(row);
+    matricules.append(matricule);
   }
 
   // The rows are numbered from 1 whatever Annexe I holds: a clash is refused before writing.
@@ -81,10 +83,12 @@ SalariesResult annexeIFromSalaries(const QSqlDatabase& db, const ActiveCompany& 
                     .arg(rows.size()));
 
   Transaction transaction(db);
-  for (Row& row : rows)
-    postAnnexRow(
-        db, annex, row,
-        QStringLiteral("N° d'ordre %1").arg(row.value(QStringLiteral("NUMEROORDRE")).toInt()));
+  {
+    AnnexWriter writer(db, annex);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+      writer.insert(rows[i],
+                    QStringLiteral("Matricule %1, N° d'ordre %2").arg(matricules[i]).arg(i + 1));
+  }
   transaction.commit();
   result.rows = int(rows.size());
   return result;

@@ -1,8 +1,10 @@
 #include "datastore/core/recordstore.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
@@ -115,6 +117,39 @@ Row RecordStore::fetch(const QString& table, const Row& key) const {
                                 .arg(rules.table, keyCondition(rules.key, QStringLiteral("K_")));
   QSqlQuery query = runQuery(db_, statement, keyParameters(rules.key, key, QStringLiteral("K_")));
   return query.next() ? currentRow(query) : Row();
+}
+
+RowInserter::RowInserter(QSqlDatabase db, QString table)
+    : db_(std::move(db)), table_(std::move(table)) {}
+
+RowInserter::~RowInserter() {
+  qDeleteAll(statements_);
+}
+
+void RowInserter::insert(Row& row) {
+  const TableRules& rules = RuleBook::forTable(table_);
+  if (rules.beforePost) rules.beforePost(row);
+  checkValues(db_, rules.table, row);
+  const QStringList columns = row.keys();
+  const QString signature = columns.join(QLatin1Char(','));
+  QSqlQuery*& query = statements_[signature];
+  try {
+    if (!query) {
+      QStringList placeholders;
+      for (const QString& column : columns) placeholders << QLatin1Char(':') + column;
+      auto prepared = std::make_unique<QSqlQuery>(db_);
+      if (!prepared->prepare(
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(rules.table, signature, placeholders.join(QStringLiteral(", ")))))
+        throw Error(engineMessage(prepared->lastError()));
+      query = prepared.release();
+    }
+    for (const QString& column : columns)
+      query->bindValue(QLatin1Char(':') + column, row.value(column));
+    if (!query->exec()) throw Error(engineMessage(query->lastError()));
+  } catch (const Error& error) {
+    throw Error(describeRejectedWrite(rules.table, error.message()));
+  }
 }
 
 QString describeRejectedWrite(const QString& table, const QString& engineText) {

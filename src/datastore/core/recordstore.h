@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "datastore/core/tablerules.h"
 
@@ -33,6 +35,25 @@ class RecordStore {
 
  private:
   QSqlDatabase db_;
+};
+
+// Inserts many new rows of one table through its rules, preparing each statement once: for a
+// command that writes a whole set of rows inside one Transaction. Create it after the
+// Transaction and let it go before the commit (a statement does not outlive its transaction).
+class RowInserter {
+ public:
+  RowInserter(QSqlDatabase db, QString table);
+  ~RowInserter();
+  RowInserter(const RowInserter&) = delete;
+  RowInserter& operator=(const RowInserter&) = delete;
+
+  // The before-post rules, the value checks, then the insert. Throws Error as RecordStore::post.
+  void insert(Row& row);
+
+ private:
+  QSqlDatabase db_;
+  QString table_;
+  QHash<QString, QSqlQuery*> statements_;  // by column list
 };
 
 // Turns an engine refusal of a write into a French message naming the table, column or key.
