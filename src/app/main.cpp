@@ -15,6 +15,7 @@
 #include "reference/ui/referencewindows.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
+#include "tej/ui/tejwindows.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerAnnexCommands(frmmain);
   sorel::ui::registerDeclarationCommands(frmmain);
   sorel::ui::registerBuildingCommands(frmmain);
+  sorel::ui::registerTejCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();

@@ -40,7 +40,7 @@ const QList<Command>& commands() {
           {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
           {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
       } +
-      declarationCommands() + buildingCommands();
+      declarationCommands() + buildingCommands() + tejCommands();
   return list;
 }
 

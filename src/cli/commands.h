@@ -37,6 +37,7 @@ ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data);
 // Each subsystem's commands, in a file of their own (cli/<subsystem>commands.cpp).
 QList<Command> declarationCommands();
 QList<Command> buildingCommands();
+QList<Command> tejCommands();
 
 // Parses the arguments and runs the command; French message on stderr and non-zero on failure.
 int run(const QStringList& arguments);

@@ -3,6 +3,7 @@
 #include "annexes/core/recordrules.h"
 #include "building/core/transfers.h"
 #include "datastore/core/tablerules.h"
+#include "tej/core/tejtables.h"
 
 namespace sorel {
 
@@ -13,6 +14,7 @@ void initialiseCore() {
   registerDatastoreRules();
   annexes::registerRules();
   building::registerRules();
+  tej::registerRules();
 }
 
 }  // namespace sorel

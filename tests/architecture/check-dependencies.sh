@@ -16,8 +16,9 @@ declare -A may=(
   [building]="datastore forms reference annexes withholdings building"
   [report]="datastore forms reference annexes declaration withholdings report"
   [exchange]="datastore forms reference annexes withholdings exchange"
-  [shell]="datastore forms reference annexes declaration withholdings building report exchange shell"
-  [startup]="datastore forms reference annexes declaration withholdings building report exchange startup"
+  [tej]="datastore forms reference withholdings tej"
+  [shell]="datastore forms reference annexes declaration withholdings building report exchange tej shell"
+  [startup]="datastore forms reference annexes declaration withholdings building report exchange tej startup"
   [cli]="*"
   [app]="*"
 )

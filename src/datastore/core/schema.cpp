@@ -28,6 +28,10 @@ const QList<Migration>& migrations() {
        {QStringLiteral(":/sql/datastore/core/sql/schema.sql"),
         QStringLiteral(":/sql/datastore/core/sql/procedures.sql"),
         QStringLiteral(":/sql/datastore/core/sql/reference.sql")}},
+      // The tables of the monthly certificate file of the TEJ platform and its journal.
+      {3,
+       {QStringLiteral(":/sql/datastore/core/sql/tej.sql"),
+        QStringLiteral(":/sql/datastore/core/sql/tejreference.sql")}},
       {6, {QStringLiteral(":/sql/datastore/core/sql/transfers.sql")}},
   };
   return list;

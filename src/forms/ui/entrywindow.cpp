@@ -37,7 +37,29 @@ QLabel* sideTitle(const QString& title, QWidget* parent) {
   return label;
 }
 
+QHash<QString, QList<EntryWindow::Extension>>& extensions() {
+  static QHash<QString, QList<EntryWindow::Extension>> byTable;
+  return byTable;
+}
+
 }  // namespace
+
+void EntryWindow::addExtension(const QString& table, Extension extension) {
+  extensions()[table.toUpper()] << std::move(extension);
+}
+
+void EntryWindow::addSection(QWidget* section) {
+  section->setParent(this);
+  body_->insertWidget(body_->count() - 2, section);  // above the stretch and the buttons
+  for (QWidget* control : section->findChildren<QWidget*>())
+    if (control->focusPolicy() & Qt::TabFocus) control->installEventFilter(this);
+}
+
+void EntryWindow::addSaveSteps(std::function<void(const Row&)> check,
+                               std::function<void(const Row&)> after) {
+  if (check) checks_ << std::move(check);
+  if (after) afters_ << std::move(after);
+}
 
 EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> columns, Row row,
                          Row originalKey, SaveFunction save, QWidget* parent)
@@ -127,6 +149,9 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
   connect(ok, &QPushButton::clicked, this, [this] { finish(Result::Accepted); });
   connect(cancel, &QPushButton::clicked, this, [this] { finish(Result::Cancelled); });
   connect(close, &QPushButton::clicked, this, [this] { finish(Result::None); });
+  body_ = layout;
+  for (const Extension& extension : extensions().value(definition_.table.toUpper()))
+    extension(*this);
   setMinimumWidth(560);
   // As large as its fields need (a window left to size itself gets at most 2/3 of the screen).
   QSize size = sizeHint();
@@ -353,7 +378,9 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
   }
   try {
     Row row = record_.row();
+    for (const auto& check : checks_) check(row);
     save_(row, record_.originalKey());
+    for (const auto& after : afters_) after(row);
     event->accept();
     emit closed();
   } catch (const Error& error) {

@@ -7,6 +7,7 @@
 #include "forms/core/entrydefinition.h"
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -46,6 +47,17 @@ class EntryWindow : public QWidget {
   // A small button on the line of a field, outside the tab order.
   QToolButton* addButtonBeside(const QString& key, const QString& text, const QString& hint);
 
+  // What a higher subsystem adds to every entry window of a table (a group of fields kept in a
+  // table of its own): called when such a window is made.
+  using Extension = std::function<void(EntryWindow& window)>;
+  static void addExtension(const QString& table, Extension extension);
+  // Places a widget above the buttons; its controls follow Enter, Up and F10 like the fields.
+  void addSection(QWidget* section);
+  // When the window closes accepted: check runs before the row is saved (an Error refuses the
+  // close, nothing saved), after runs once it is saved, with the row as saved.
+  void addSaveSteps(std::function<void(const Row& row)> check,
+                    std::function<void(const Row& row)> after);
+
  signals:
   // The window closed, the row saved or discarded.
   void closed();
@@ -69,6 +81,9 @@ class EntryWindow : public QWidget {
   QHash<QString, QWidget*> fields_;
   QHash<QString, QHBoxLayout*> lines_;
   std::function<void(const QString&)> leaveHook_;
+  QList<std::function<void(const Row&)>> checks_;
+  QList<std::function<void(const Row&)>> afters_;
+  QVBoxLayout* body_ = nullptr;
   bool focused_ = false;
   QWidget* justLeft_ = nullptr;  // left by Enter or Up: its focus-out is not a second leave
 };

@@ -16,11 +16,11 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
+#include "forms/ui/frame.h"
+#include "forms/ui/messages.h"
 #include "shell/core/calculator.h"
 #include "shell/core/scriptrunner.h"
 #include "shell/ui/companywindows.h"
-#include "forms/ui/frame.h"
-#include "forms/ui/messages.h"
 #include "shell/ui/ribbon.h"
 
 namespace sorel::ui {
@@ -116,8 +116,9 @@ void TFrmmain::buildRibbon() {
       {"TFrmsaisie", "Retenues Frs et Autres"},
       {"TFrmretenuespersonnel", "Retenues Impôt Sur Salaires"},
       {"Tfrmristourne", "Ristournes Commerciales"},
-      {"TFrmsaisieclient", "Retenues effectuées par les Clients"}};
-  const char* dailyGlyphs[] = {"RS", "IS", "RC", "CL"};
+      {"TFrmsaisieclient", "Retenues effectuées par les Clients"},
+      {"TFrmcertificatstej", "Certificats TEJ"}};
+  const char* dailyGlyphs[] = {"RS", "IS", "RC", "CL", "TEJ"};
   int glyph = 0;
   for (const auto& [key, caption] : dailyCommands)
     ribbon_->addCommand(
@@ -166,7 +167,8 @@ void TFrmmain::buildRibbon() {
 
 void TFrmmain::buildMenus() {
   QMenu* parametres = menuBar()->addMenu(QStringLiteral("Parametres"));
-  parametres->addAction(command(QStringLiteral("TFrminitialisation"), QStringLiteral("Initialisation")));
+  parametres->addAction(
+      command(QStringLiteral("TFrminitialisation"), QStringLiteral("Initialisation")));
   parametres->addAction(command(QStringLiteral("Tfrmsocietes"), QStringLiteral("Sociétés")));
   parametres->addAction(
       command(QStringLiteral("TFrmtyperetenue"), QStringLiteral("Types de Retenues")));
@@ -183,6 +185,7 @@ void TFrmmain::buildMenus() {
       {"TFrmretenuespersonnel", "Saisie des Retenues sur Salaires"},
       {"Tfrmristourne", "Saisie des Ristournes Commerciales"},
       {"TFrmsaisieclient", "Saisie des Retenues Opérées par Les Clients"},
+      {"TFrmcertificatstej", "Certificats TEJ"},
       {nullptr, nullptr},
       {"TFrmtiersgrille", "Identification des Tiers"},
       {"TFrmpersonnel", "Identification du Personnel"},

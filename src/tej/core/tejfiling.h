@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include "tej/core/certificates.h"
+
+// The journal of the files made for the TEJ platform and the making of a month's files.
+namespace sorel::tej {
+
+// A file recorded in the journal.
+struct Filing {
+  int number = 0;
+  int act = 0;
+  QString file;
+  QDateTime made;
+};
+
+// Where a month stands against the journal: what was filed and what changed since.
+struct MonthState {
+  QList<Filing> filings;         // oldest first
+  QHash<QString, QString> live;  // reference -> fingerprint of what the platform holds
+  QList<Certificate> added;      // never filed (or cancelled since): an initial file
+  QList<Certificate> modified;   // filed, changed since: a rectifying file
+  QStringList cancelled;         // filed, gone since: a rectifying file
+  QDate deadline;                // end of the following month
+
+  bool pending(int act) const {
+    return act == 0 ? !added.isEmpty() : !(modified.isEmpty() && cancelled.isEmpty());
+  }
+  // The act of the next file to make: 0 while there are certificates to add, else 1.
+  int proposedAct() const { return pending(0) || !pending(1) ? 0 : 1; }
+  // "Non déposé", "Déposé le 05/04/2026", then the changes pending, and the deadline.
+  QString description() const;
+};
+
+// The month's state; `month` is what readMonth gives now.
+MonthState monthState(const QSqlDatabase& db, const MonthCertificates& month);
+
+struct FilingResult {
+  QStringList files;     // full paths written
+  QStringList messages;  // one line per file, or the reason nothing was written
+};
+
+// Checks the month, then writes the file of the act (0 or 1; -1: every act with something
+// pending) into the folder and records it in the journal, all or nothing: an error of the check,
+// a file of the same name already in the folder or a failure while writing leaves the folder and
+// the journal as they were. Throws Error naming the problem; nothing pending is not an error.
+FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int year, int month,
+                       int act, const QString& directory);
+
+// Throws Error with the first error's text and how many others there are.
+void refuseIfErrors(const MonthCertificates& month);
+
+}  // namespace sorel::tej
