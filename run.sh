@@ -19,6 +19,11 @@ cd "$home/travail"
 if [ ! -f "$home/base/DONNEESBASE.gdb" ]; then
   "$here/build/release/src/sorel-cli" init-db
 fi
+# Our own spreadsheet models, placed where a model of that name is missing.
+models="$(mktemp -d)"
+"$here/build/release/src/sorel-cli" models --out "$models" > /dev/null
+cp -n "$models"/* "$home/modeles/"
+rm -rf "$models"
 if [ -x "$here/build/release/src/sorel" ]; then
   exec "$here/build/release/src/sorel" "$@"
 fi

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build clang-format
   qt6-base-dev libqt6sql6-ibase libgl1-mesa-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
+  libfreexl-dev libminizip-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth time
 )

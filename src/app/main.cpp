@@ -10,6 +10,7 @@
 #include "datastore/core/error.h"
 #include "datastore/core/tdatadeclaration.h"
 #include "declaration/ui/declarationwindows.h"
+#include "exchange/ui/exchangewindows.h"
 #include "forms/core/shellcontext.h"
 #include "forms/ui/messages.h"
 #include "reference/ui/referencewindows.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerDeclarationCommands(frmmain);
   sorel::ui::registerBuildingCommands(frmmain);
   sorel::ui::registerTejCommands(frmmain);
+  sorel::ui::registerExchangeCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();

@@ -35,12 +35,17 @@ int sql(const Arguments& args, QTextStream& out) {
 
 // The commands of every subsystem, in the order the usage lists them.
 const QList<Command>& commands() {
-  static const QList<Command> list =
-      QList<Command>{
-          {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
-          {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
-      } +
-      declarationCommands() + buildingCommands() + tejCommands();
+  static const QList<Command> list = [] {
+    QList<Command> all{
+        {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
+        {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
+    };
+    all += declarationCommands();
+    all += buildingCommands();
+    all += tejCommands();
+    all += exchangeCommands();
+    return all;
+  }();
   return list;
 }
 

@@ -38,6 +38,7 @@ ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data);
 QList<Command> declarationCommands();
 QList<Command> buildingCommands();
 QList<Command> tejCommands();
+QList<Command> exchangeCommands();
 
 // Parses the arguments and runs the command; French message on stderr and non-zero on failure.
 int run(const QStringList& arguments);

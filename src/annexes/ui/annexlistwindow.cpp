@@ -15,8 +15,9 @@
 #include "annexes/core/verification.h"
 #include "annexes/ui/annexentry.h"
 #include "datastore/core/error.h"
-#include "forms/ui/messages.h"
 #include "forms/ui/commandhost.h"
+#include "forms/ui/listexchange.h"
+#include "forms/ui/messages.h"
 
 namespace sorel::ui {
 
@@ -40,6 +41,7 @@ ListButtons annexButtons() {
 const QString kVerify = QStringLiteral("Vérifier");
 const QString kDeleteAll = QStringLiteral("Effacer Toutes  les données de l'annexe");
 const QString kCopy = QStringLiteral("Importation des Données de l'année N-1");
+const QString kExport = QStringLiteral("Export Excel");
 
 }  // namespace
 
@@ -58,7 +60,13 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
     addButton(QStringLiteral("Imprimer Certificat de Retenue à la source"), nullptr);
   addButton(kDeleteAll, [this] { deleteAllCommand(); });
   addButton(kCopy, [this] { copyPreviousYearCommand(); });
-  addButton(QStringLiteral("Export Excel"), nullptr);
+  const auto exportRows = [this] {
+    listExchange().exportList(this, context_, annex_.table, session().model()->statement());
+  };
+  if (listExchange().exportList)
+    addButton(kExport, exportRows);
+  else
+    addButton(kExport, nullptr);
 
   auto* page = qobject_cast<QVBoxLayout*>(listPage()->layout());
   page->insertWidget(1, buildTotals());
@@ -160,6 +168,11 @@ void AnnexListWindow::rewriting(const std::function<void()>& command) {
   QApplication::restoreOverrideCursor();
   refreshTotals();
   if (!failure.isEmpty()) showError(failure);
+}
+
+void AnnexListWindow::importCommand() {
+  ListWindow::importCommand();
+  refreshTotals();
 }
 
 void AnnexListWindow::verifyCommand() {

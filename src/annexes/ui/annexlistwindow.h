@@ -30,6 +30,7 @@ class AnnexListWindow : public ListWindow {
   QStringList totalsShown() const;
 
  public slots:
+  void importCommand() override;
   void verifyCommand();
   void deleteAllCommand();
   void copyPreviousYearCommand();

@@ -119,37 +119,30 @@ Row RecordStore::fetch(const QString& table, const Row& key) const {
   return query.next() ? currentRow(query) : Row();
 }
 
-RowInserter::RowInserter(QSqlDatabase db, QString table)
-    : db_(std::move(db)), table_(std::move(table)) {}
+BulkInserter::BulkInserter(QSqlDatabase db, const QString& table)
+    : db_(std::move(db)), table_(RuleBook::forTable(table).table) {}
 
-RowInserter::~RowInserter() {
-  qDeleteAll(statements_);
+BulkInserter::~BulkInserter() {
+  qDeleteAll(prepared_);
 }
 
-void RowInserter::insert(Row& row) {
+void BulkInserter::insert(Row& row) {
   const TableRules& rules = RuleBook::forTable(table_);
   if (rules.beforePost) rules.beforePost(row);
-  checkValues(db_, rules.table, row);
+  checkValues(db_, table_, row);
   const QStringList columns = row.keys();
-  const QString signature = columns.join(QLatin1Char(','));
-  QSqlQuery*& query = statements_[signature];
-  try {
-    if (!query) {
-      QStringList placeholders;
-      for (const QString& column : columns) placeholders << QLatin1Char(':') + column;
-      auto prepared = std::make_unique<QSqlQuery>(db_);
-      if (!prepared->prepare(
-              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(rules.table, signature, placeholders.join(QStringLiteral(", ")))))
-        throw Error(engineMessage(prepared->lastError()));
-      query = prepared.release();
-    }
-    for (const QString& column : columns)
-      query->bindValue(QLatin1Char(':') + column, row.value(column));
-    if (!query->exec()) throw Error(engineMessage(query->lastError()));
-  } catch (const Error& error) {
-    throw Error(describeRejectedWrite(rules.table, error.message()));
+  const QString shape = columns.join(u',');
+  QSqlQuery*& query = prepared_[shape];
+  if (!query) {
+    QStringList placeholders;
+    for (qsizetype i = 0; i < columns.size(); ++i) placeholders << QStringLiteral("?");
+    query = new QSqlQuery(db_);
+    if (!query->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table_, shape, placeholders.join(QStringLiteral(", ")))))
+      throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
   }
+  for (qsizetype i = 0; i < columns.size(); ++i) query->bindValue(int(i), row.value(columns[i]));
+  if (!query->exec()) throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
 }
 
 QString describeRejectedWrite(const QString& table, const QString& engineText) {

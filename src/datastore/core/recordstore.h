@@ -37,23 +37,20 @@ class RecordStore {
   QSqlDatabase db_;
 };
 
-// Inserts many new rows of one table through its rules, preparing each statement once: for a
-// command that writes a whole set of rows inside one Transaction. Create it after the
-// Transaction and let it go before the commit (a statement does not outlive its transaction).
-class RowInserter {
+// Inserts many rows of one table through its rules (before-post rules, value checks), each
+// column set prepared once: an import of thousands of rows. Runs inside the caller's
+// Transaction, which commits or drops them all.
+class BulkInserter {
  public:
-  RowInserter(QSqlDatabase db, QString table);
-  ~RowInserter();
-  RowInserter(const RowInserter&) = delete;
-  RowInserter& operator=(const RowInserter&) = delete;
-
-  // The before-post rules, the value checks, then the insert. Throws Error as RecordStore::post.
+  BulkInserter(QSqlDatabase db, const QString& table);
+  ~BulkInserter();
+  // Throws Error in French as RecordStore::post does.
   void insert(Row& row);
 
  private:
   QSqlDatabase db_;
   QString table_;
-  QHash<QString, QSqlQuery*> statements_;  // by column list
+  QHash<QString, QSqlQuery*> prepared_;
 };
 
 // Turns an engine refusal of a write into a French message naming the table, column or key.

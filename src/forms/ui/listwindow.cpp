@@ -8,6 +8,7 @@
 
 #include "datastore/core/error.h"
 #include "datastore/core/tablecolumns.h"
+#include "forms/ui/listexchange.h"
 #include "forms/ui/messages.h"
 
 namespace sorel::ui {
@@ -48,7 +49,7 @@ ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefiniti
   add(captions.close, &ListWindow::closeCommand);
   if (QPushButton* import = button(captions.import)) {
     import->setToolTip(QStringLiteral("Importation des Données à partir d'Excel et Autres"));
-    import->setEnabled(false);  // the import wizard is not part of this release yet
+    import->setEnabled(bool(listExchange().importInto));
   }
   connect(panel_, &BrowsePanel::rowActivated, this, &ListWindow::activateRow);
 }
@@ -123,6 +124,15 @@ void ListWindow::closeCommand() {
   closeInFrame(this);
 }
 
-void ListWindow::importCommand() {}
+void ListWindow::importCommand() {
+  if (!listExchange().importInto || !listExchange().importInto(this, context_, entry_.table))
+    return;
+  try {
+    session_->model()->refresh();
+    panel_->showRows(0);
+  } catch (const Error& error) {
+    showError(error.message());
+  }
+}
 
 }  // namespace sorel::ui

@@ -1,0 +1,166 @@
+// Text files of separated values: ";" or "," found on the first line, double quotes around
+// fields that hold a separator, a quote ("") or a line break, UTF-8 with or without its mark,
+// else Windows-1252.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include "datastore/core/error.h"
+#include "exchange/core/readers.h"
+
+namespace sorel::exchange::detail {
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the other bytes are those of Latin-1.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray& bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(char16_t(b));
+  }
+  return text;
+}
+
+class CsvReader : public SheetReader {
+ public:
+  explicit CsvReader(const QString& path) : file_(path) {
+    if (!file_.open(QIODevice::ReadOnly))
+      throw Error(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2")
+                      .arg(path, file_.errorString()));
+    detectEncoding();
+  }
+
+  QStringList sheets() const override { return {QFileInfo(file_.fileName()).completeBaseName()}; }
+
+  void openSheet(int index) override {
+    if (index != 0)
+      throw Error(QStringLiteral("Un fichier texte n'a qu'une feuille (feuille %1 demandée).")
+                      .arg(index + 1));
+    rewind();
+    separator_ = u';';
+    // The separator is the one the first non-empty line uses most, ";" when they tie.
+    QString line;
+    while (readRecord(line)) {
+      if (line.trimmed().isEmpty()) continue;
+      int semicolons = 0, commas = 0;
+      bool quoted = false;
+      for (const QChar c : line) {
+        if (c == u'"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == u';') ++semicolons;
+        if (c == u',') ++commas;
+      }
+      if (commas > semicolons) separator_ = u',';
+      break;
+    }
+    rewind();
+  }
+
+  bool nextRow(QList<Cell>& cells) override {
+    QString record;
+    if (!readRecord(record)) return false;
+    ++row_;
+    cells.clear();
+    split(record, cells);
+    return true;
+  }
+
+  int rowNumber() const override { return row_; }
+
+ private:
+  void detectEncoding() {
+    QStringDecoder check(QStringDecoder::Utf8);
+    while (!file_.atEnd()) {
+      const QByteArray chunk = file_.read(1 << 16);
+      const QString text = check.decode(chunk);
+      if (check.hasError()) break;
+    }
+    utf8_ = !check.hasError();
+    file_.seek(0);
+    start_ = file_.peek(3) == QByteArray("\xEF\xBB\xBF", 3) ? 3 : 0;
+  }
+
+  void rewind() {
+    file_.seek(start_);
+    row_ = 0;
+  }
+
+  QString decode(const QByteArray& bytes) const {
+    return utf8_ ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+  }
+
+  // One record: a line, or several when a quoted field holds line breaks.
+  bool readRecord(QString& record) {
+    record.clear();
+    bool quoted = false;
+    bool any = false;
+    while (!file_.atEnd()) {
+      const QString line = decode(file_.readLine());
+      any = true;
+      for (const QChar c : line)
+        if (c == u'"') quoted = !quoted;
+      record += line;
+      if (!quoted) break;
+    }
+    while (record.endsWith(u'\n') || record.endsWith(u'\r')) record.chop(1);
+    return any;
+  }
+
+  void split(const QString& record, QList<Cell>& cells) const {
+    QString field;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const auto flush = [&] {
+      if (cells.size() < kMaxColumns)
+        cells << (field.isEmpty() && !wasQuoted ? Cell{} : Cell::text(field));
+      field.clear();
+      wasQuoted = false;
+    };
+    for (qsizetype i = 0; i < record.size(); ++i) {
+      const QChar c = record[i];
+      if (quoted) {
+        if (c != u'"') {
+          field += c;
+        } else if (i + 1 < record.size() && record[i + 1] == u'"') {
+          field += c;
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else if (c == u'"' && field.trimmed().isEmpty()) {
+        field.clear();
+        quoted = wasQuoted = true;
+      } else if (c == separator_) {
+        flush();
+      } else {
+        field += c;
+      }
+    }
+    flush();
+    // A row of nothing but empty fields is an empty row.
+    while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+  }
+
+  QFile file_;
+  bool utf8_ = true;
+  qint64 start_ = 0;
+  QChar separator_ = u';';
+  int row_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetReader> openCsv(const QString& path) {
+  auto reader = std::make_unique<CsvReader>(path);
+  reader->openSheet(0);
+  return reader;
+}
+
+}  // namespace sorel::exchange::detail

@@ -1,0 +1,550 @@
+#include "exchange/core/importengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+#include "datastore/core/error.h"
+#include "datastore/core/recordstore.h"
+#include "datastore/core/sql.h"
+#include "datastore/core/tablecolumns.h"
+
+namespace sorel::exchange {
+namespace {
+
+enum class Kind { Text, Whole, Number, Date, Other };
+
+Kind kindOf(const ColumnInfo& column) {
+  const QString& t = column.type;
+  if (t == QLatin1String("CHAR") || t == QLatin1String("VARCHAR")) return Kind::Text;
+  if (t == QLatin1String("INTEGER") || t == QLatin1String("SMALLINT") ||
+      t == QLatin1String("BIGINT"))
+    return column.scale > 0 ? Kind::Number : Kind::Whole;
+  if (t == QLatin1String("DOUBLE PRECISION") || t == QLatin1String("NUMERIC") ||
+      t == QLatin1String("FLOAT"))
+    return Kind::Number;
+  if (t == QLatin1String("DATE")) return Kind::Date;
+  return Kind::Other;
+}
+
+// How one table column is filled from the file.
+struct Plan {
+  QString column;
+  int source = -1;
+  Kind kind = Kind::Other;
+  int width = 0;
+  int code = 0;  // leading characters kept, 0: not a code column
+  bool pad = false;
+  bool check = false;
+};
+
+// A number written by a person: spaces between thousands, "." or "," before the decimals, an
+// optional "€". Nothing else.
+std::optional<double> readNumber(QString text) {
+  text.remove(u' ');
+  text.remove(QChar(0x00A0));
+  text.remove(QChar(0x202F));
+  if (text.endsWith(QChar(0x20AC))) text.chop(1);
+  if (text.contains(u',')) {
+    if (text.contains(u'.') || text.count(u',') > 1) return std::nullopt;
+    text.replace(u',', u'.');
+  }
+  static const QRegularExpression shape(
+      QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+  if (!shape.match(text).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<QDateTime> readDate(const QString& text) {
+  static const QRegularExpression french(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)"));
+  static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})([ T].*)?$)"));
+  QDate date;
+  if (const auto m = french.match(text); m.hasMatch())
+    date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+  else if (const auto m = iso.match(text); m.hasMatch())
+    date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  if (!date.isValid()) return std::nullopt;
+  return QDateTime(date, QTime(0, 0));
+}
+
+QString numberText(double value) {
+  return Cell::number(value).display();
+}
+
+// The value of one cell for its column, or the reason it cannot be one.
+QVariant convert(const Cell& cell, const Plan& plan, QString& reason) {
+  if (cell.isEmpty()) return {};
+  QString text = cell.type == Cell::Type::Text ? cell.value.toString() : QString();
+  if (cell.type == Cell::Type::Text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+      return {};
+  }
+  switch (plan.kind) {
+    case Kind::Text: {
+      if (cell.type == Cell::Type::Number) text = numberText(cell.value.toDouble());
+      if (cell.type == Cell::Type::Date) text = cell.display();
+      if (plan.check) {
+        const QString t = text.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return QStringLiteral("O");
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return QStringLiteral("N");
+        if (t != QLatin1String("O") && t != QLatin1String("N")) {
+          reason = QStringLiteral("attendu « O » ou « N » (ou True / False)");
+          return {};
+        }
+        return t;
+      }
+      if (plan.code > 0) {
+        // "1: Matricule Fiscal" keeps its code, as the drop-down lists store it.
+        const QString t = text.trimmed();
+        text = plan.code == 1 ? t.left(1) : text.left(plan.code);
+        if (plan.code > 1) {
+          const qsizetype colon = text.indexOf(u':');
+          if (colon >= 0) text = text.left(colon);
+        }
+      }
+      // Spaces beyond the width (a padded value read back) are not characters that count.
+      if (text.size() > plan.width) {
+        const QString kept = text.left(plan.width);
+        if (!text.mid(plan.width).trimmed().isEmpty()) {
+          reason = QStringLiteral("dépasse la largeur de la colonne (%1 caractères au plus)")
+                       .arg(plan.width);
+          return {};
+        }
+        text = kept;
+      }
+      if (plan.pad) text = text.leftJustified(plan.width, u' ');
+      return text;
+    }
+    case Kind::Whole:
+    case Kind::Number: {
+      std::optional<double> number;
+      if (cell.type == Cell::Type::Number) number = cell.value.toDouble();
+      if (cell.type == Cell::Type::Text) number = readNumber(text.trimmed());
+      if (!number) {
+        reason = QStringLiteral("n'est pas un nombre");
+        return {};
+      }
+      if (plan.kind == Kind::Whole) {
+        if (*number != double(qint64(*number)) || qAbs(*number) > 2147483647.0) {
+          reason = QStringLiteral("n'est pas un nombre entier");
+          return {};
+        }
+        return int(*number);
+      }
+      return *number;
+    }
+    case Kind::Date: {
+      if (cell.type == Cell::Type::Date) return cell.value.toDateTime();
+      if (cell.type == Cell::Type::Number && cell.value.toDouble() > 0 &&
+          cell.value.toDouble() < 2958466)
+        return dateFromSerial(cell.value.toDouble());
+      if (const auto date = readDate(text.trimmed())) return *date;
+      reason = QStringLiteral("n'est pas une date (jj/mm/aaaa)");
+      return {};
+    }
+    case Kind::Other:
+      return cell.type == Cell::Type::Text ? QVariant(text) : cell.value;
+  }
+  return {};
+}
+
+QString keyText(const QVariant& value) {
+  if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+      value.typeId() == QMetaType::LongLong)
+    return numberText(value.toDouble());
+  if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+    return value.toDate().toString(Qt::ISODate);
+  QString text = value.toString();
+  while (text.endsWith(u' ')) text.chop(1);
+  return text;
+}
+
+// The whole run over a file, once to validate and once to write, with the same conversions.
+class Run {
+ public:
+  Run(const QSqlDatabase& db, const QString& path, const ImportTarget& target,
+      const ImportOptions& options)
+      : db_(db), target_(target), options_(options), rules_(RuleBook::forTable(target.table)) {
+    columns_ = tableColumns(db, target.table);
+    reader_ = openSpreadsheet(path);
+    reader_->openSheet(options.sheet);
+    ColumnMapping mapping = options.mapping;
+    if (mapping.isEmpty()) {
+      QList<Cell> headings;
+      if (options.firstRow > 1 && (!reader_->nextRow(headings) || reader_->rowNumber() != 1))
+        headings.clear();
+      QStringList names;
+      for (const ColumnInfo& c : columns_) names << c.name;
+      mapping = defaultMapping(target, headings, names);
+    }
+    for (auto it = mapping.cbegin(); it != mapping.cend(); ++it) {
+      const QString name = it.key().toUpper();
+      const auto info = std::find_if(columns_.cbegin(), columns_.cend(),
+                                     [&](const ColumnInfo& c) { return c.name == name; });
+      if (info == columns_.cend())
+        throw Error(QStringLiteral("La table %1 n'a pas de colonne %2 (correspondance de la "
+                                   "colonne %3 du fichier).")
+                        .arg(target.table, name, columnLetter(it.value())));
+      if (it.value() < 0)
+        throw Error(
+            QStringLiteral("La colonne %1 n'a pas de lettre de fichier valable.").arg(name));
+      Plan plan;
+      plan.column = name;
+      plan.source = it.value();
+      plan.kind = kindOf(*info);
+      plan.width = info->width;
+      plan.code = target.codes.value(name, 0);
+      plan.pad = target.padded.contains(name);
+      plan.check = target.checks.contains(name);
+      plans_ << plan;
+    }
+    // The keys already in the table, to refuse a row that would repeat one.
+    QSqlQuery query = runQuery(db_, QStringLiteral("SELECT %1 FROM %2")
+                                        .arg(rules_.key.join(QStringLiteral(", ")), target.table));
+    const QSqlRecord record = query.record();
+    while (query.next()) {
+      QStringList parts;
+      for (int i = 0; i < record.count(); ++i) parts << keyText(fieldValue(query, record, i));
+      existing_.insert(parts.join(QChar(0x1F)));
+    }
+  }
+
+  // Reads every row; with a store, writes them. Returns false when cancelled.
+  bool pass(ImportResult& result, BulkInserter* store) {
+    reader_->openSheet(options_.sheet);
+    seen_.clear();
+    numbers_.clear();
+    QList<Cell> cells;
+    int rows = 0;
+    while (reader_->nextRow(cells)) {
+      const int number = reader_->rowNumber();
+      if (number < options_.firstRow) continue;
+      if (options_.progress && ++rows % 500 == 0 && !options_.progress(rows, store != nullptr))
+        return false;
+      Row row;
+      QList<ImportProblem> problems;
+      if (!makeRow(cells, number, row, problems)) {
+        if (!store) ++result.emptyRows;
+        continue;
+      }
+      if (!store) {
+        result.problems += problems;
+        continue;
+      }
+      store->insert(row);
+      ++result.written;
+    }
+    return true;
+  }
+
+ private:
+  // False for an empty row. Problems of the row are added to problems.
+  bool makeRow(const QList<Cell>& cells, int number, Row& row, QList<ImportProblem>& problems) {
+    bool any = false;
+    for (const Plan& plan : plans_)
+      if (plan.source < cells.size() && !cells[plan.source].isEmpty()) any = true;
+    if (!any) return false;
+
+    const Scope& scope = options_.scope;
+    if (!target_.companyColumn.isEmpty() && !scope.codeSociete.isEmpty()) {
+      row.insert(target_.companyColumn, scope.codeSociete);
+      row.insert(target_.exerciseColumn, scope.exercice);
+    }
+    if (rules_.afterInsert) rules_.afterInsert(row, scope);
+    QSet<QString> refused;
+    for (const Plan& plan : plans_) {
+      const Cell cell = plan.source < cells.size() ? cells[plan.source] : Cell{};
+      QString reason;
+      const QVariant value = convert(cell, plan, reason);
+      if (!reason.isEmpty()) {
+        problems << ImportProblem{number, columnLetter(plan.source), plan.column, cell.display(),
+                                  reason};
+        refused.insert(plan.column);
+        continue;
+      }
+      if (!value.isNull()) row.insert(plan.column, value);
+    }
+    giveNumber(row);
+    if (rules_.beforePost) rules_.beforePost(row);
+
+    for (const ColumnInfo& column : columns_)
+      if (column.required && row.value(column.name).isNull() && !refused.contains(column.name))
+        problems << problem(number, column.name, {}, QStringLiteral("colonne obligatoire vide"));
+    for (const QString& column : rules_.key)
+      if (row.value(column).isNull() && !refused.contains(column))
+        problems << problem(number, column, {}, QStringLiteral("la clé de la ligne est vide"));
+    if (!problems.isEmpty()) return true;
+
+    try {
+      checkValues(db_, target_.table, row);
+    } catch (const Error& error) {
+      problems << ImportProblem{number, {}, {}, {}, error.message()};
+      return true;
+    }
+    QStringList parts;
+    for (const QString& column : rules_.key) parts << keyText(row.value(column));
+    const QString key = parts.join(QChar(0x1F));
+    const QString shown = parts.join(QStringLiteral(", "));
+    if (const auto before = seen_.constFind(key); before != seen_.constEnd())
+      problems << ImportProblem{
+          number,
+          {},
+          rules_.key.join(u','),
+          shown,
+          QStringLiteral("clé déjà donnée par la ligne %1 du fichier").arg(before.value())};
+    else if (existing_.contains(key))
+      problems << ImportProblem{number,
+                                {},
+                                rules_.key.join(u','),
+                                shown,
+                                QStringLiteral("un enregistrement de même clé existe déjà dans la "
+                                               "table %1")
+                                    .arg(target_.table)};
+    seen_.insert(key, number);
+    return true;
+  }
+
+  ImportProblem problem(int number, const QString& column, const QString& value,
+                        const QString& reason) const {
+    QString letter;
+    for (const Plan& plan : plans_)
+      if (plan.column == column) letter = columnLetter(plan.source);
+    return {number, letter, column, value, reason};
+  }
+
+  // A row without its number gets the next one of its company and exercise (or of the table).
+  void giveNumber(Row& row) {
+    if (!rules_.numbering) return;
+    const NumberingRule& n = *rules_.numbering;
+    Scope scope;
+    if (!n.companyColumn.isEmpty()) {
+      scope = {row.value(n.companyColumn).toString(), row.value(n.exerciseColumn).toString()};
+      if (scope.codeSociete.isEmpty() || scope.exercice.isEmpty()) return;  // reported as empty
+    }
+    const QString where = scope.codeSociete + u'\x1F' + scope.exercice;
+    if (!numbers_.contains(where))
+      numbers_.insert(where, RecordStore(db_).nextNumber(target_.table, scope) - 1);
+    int& highest = numbers_[where];
+    const QVariant given = row.value(n.numberColumn);
+    if (given.isNull()) {
+      row.insert(n.numberColumn, ++highest);
+    } else if (given.typeId() == QMetaType::Int) {
+      highest = qMax(highest, given.toInt());
+    }
+  }
+
+  QSqlDatabase db_;
+  const ImportTarget& target_;
+  const ImportOptions& options_;
+  const TableRules& rules_;
+  QList<ColumnInfo> columns_;
+  std::unique_ptr<SheetReader> reader_;
+  QList<Plan> plans_;
+  QSet<QString> existing_;
+  QHash<QString, int> seen_;
+  QHash<QString, int> numbers_;
+};
+
+}  // namespace
+
+QString ImportProblem::text() const {
+  QString where = QStringLiteral("Ligne %1").arg(row);
+  if (!letter.isEmpty()) where += QStringLiteral(", colonne %1").arg(letter);
+  if (!column.isEmpty()) where += QStringLiteral(" (%1)").arg(column);
+  if (!value.isNull() && !value.isEmpty()) where += QStringLiteral(", valeur « %1 »").arg(value);
+  return where + QStringLiteral(" : ") + reason;
+}
+
+ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& headings,
+                             const QStringList& tableColumns) {
+  ColumnMapping mapping;
+  for (int i = 0; i < target.fixedColumns.size(); ++i) mapping.insert(target.fixedColumns[i], i);
+  for (int i = 0; i < headings.size(); ++i) {
+    const QString name = headings[i].display().trimmed().toUpper();
+    if (i < target.fixedColumns.size() || name.isEmpty() || mapping.contains(name)) continue;
+    if (tableColumns.contains(name)) mapping.insert(name, i);
+  }
+  if (mapping.isEmpty())
+    throw Error(QStringLiteral("Aucune colonne du fichier ne correspond à une colonne de la table "
+                               "%1 : la ligne 1 doit porter les noms des colonnes (%2).")
+                    .arg(target.table, tableColumns.join(QStringLiteral(", "))));
+  return mapping;
+}
+
+ImportResult importFile(const QSqlDatabase& db, const QString& path, const ImportTarget& target,
+                        const ImportOptions& options) {
+  Run run(db, path, target, options);
+  ImportResult result;
+  if (!run.pass(result, nullptr)) {
+    result.cancelled = true;
+    return result;
+  }
+  if (!result.problems.isEmpty()) return result;
+  Transaction transaction(db);
+  BulkInserter store(db, target.table);
+  ImportResult written;
+  try {
+    if (!run.pass(written, &store)) {
+      result.cancelled = true;
+      return result;
+    }
+  } catch (const Error& error) {
+    // Validated rows the database still refused: nothing is kept.
+    result.problems << ImportProblem{0, {}, {}, {}, error.message()};
+    return result;
+  }
+  transaction.commit();
+  result.written = written.written;
+  return result;
+}
+
+QString problemsReport(const QString& path, const QList<ImportProblem>& problems) {
+  QString text = QStringLiteral("Importation de « %1 » refusée : aucune ligne n'a été écrite.\n")
+                     .arg(QFileInfo(path).fileName());
+  for (const ImportProblem& problem : problems) text += problem.text() + u'\n';
+  text += QStringLiteral("%1 problème(s).\n").arg(problems.size());
+  return text;
+}
+
+QString writeErrorLog(const QString& folder, const QString& report) {
+  const QString path = QDir(folder).filePath(QStringLiteral("error.log"));
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    file.write(report.toUtf8());
+    file.commit();
+  }
+  return path;
+}
+
+QList<QList<Cell>> previewRows(const QString& path, int sheet, int count) {
+  const std::unique_ptr<SheetReader> reader = openSpreadsheet(path);
+  reader->openSheet(sheet);
+  QList<QList<Cell>> rows;
+  QList<Cell> cells;
+  while (rows.size() < count && reader->nextRow(cells)) {
+    while (rows.size() < reader->rowNumber() - 1 && rows.size() < count) rows << QList<Cell>{};
+    if (rows.size() < count) rows << cells;
+  }
+  return rows;
+}
+
+int tableRowCount(const QSqlDatabase& db, const QString& table) {
+  const ImportTarget& target = importTarget(table);
+  return scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(target.table)).toInt();
+}
+
+QString deleteQuestion(const ImportTarget& target, int rows) {
+  return QStringLiteral(
+             "Voulez-vous supprimer les %1 ligne(s) de la table %2 ?\nLa suppression "
+             "concerne toutes les sociétés et tous les exercices.")
+      .arg(rows)
+      .arg(target.table);
+}
+
+int deleteTableRows(const QSqlDatabase& db, const ImportTarget& target) {
+  Transaction transaction(db);
+  const int rows = tableRowCount(db, target.table);
+  runQuery(db, QStringLiteral("DELETE FROM %1").arg(target.table));
+  transaction.commit();
+  return rows;
+}
+
+ListDefinition tableRowsList(const QSqlDatabase& db, const ImportTarget& target) {
+  ListDefinition list;
+  list.table = target.table;
+  list.title = target.caption;
+  for (const ColumnInfo& column : tableColumns(db, target.table))
+    list.columns << GridColumn{
+        column.name, column.name,
+        kindOf(column) == Kind::Number ? ColumnFormat::Amount : ColumnFormat::Plain};
+  list.baseOrder = RuleBook::forTable(target.table).key.join(QStringLiteral(", "));
+  return list;
+}
+
+QString importDoneMessage(int rows) {
+  return QStringLiteral("Importation effectuée : %1 ligne(s).").arg(rows);
+}
+
+void saveSpecification(const QString& path, const MappingSpecification& specification) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    throw Error(QStringLiteral("La spécification « %1 » ne peut pas être écrite : %2")
+                    .arg(path, file.errorString()));
+  QTextStream out(&file);
+  out << "[Sorel importation]\n";
+  out << "TABLE=" << specification.table << '\n';
+  out << "FEUILLE=" << specification.sheet + 1 << '\n';
+  out << "PREMIERELIGNE=" << specification.firstRow << '\n';
+  for (auto it = specification.mapping.cbegin(); it != specification.mapping.cend(); ++it)
+    out << it.key() << '=' << columnLetter(it.value()) << '\n';
+  out.flush();
+  if (!file.commit())
+    throw Error(QStringLiteral("La spécification « %1 » ne peut pas être écrite : %2")
+                    .arg(path, file.errorString()));
+}
+
+MappingSpecification loadSpecification(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    throw Error(QStringLiteral("La spécification « %1 » ne peut pas être lue : %2")
+                    .arg(path, file.errorString()));
+  MappingSpecification specification;
+  int lineNumber = 0;
+  const auto bad = [&](const QString& why) {
+    return Error(QStringLiteral("Spécification « %1 », ligne %2 : %3")
+                     .arg(QFileInfo(path).fileName())
+                     .arg(lineNumber)
+                     .arg(why));
+  };
+  bool heading = false;
+  while (!file.atEnd()) {
+    ++lineNumber;
+    if (lineNumber > 10000) throw bad(QStringLiteral("fichier trop long"));
+    const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    if (line == QLatin1String("[Sorel importation]")) {
+      heading = true;
+      continue;
+    }
+    if (!heading) throw bad(QStringLiteral("ce n'est pas une spécification d'importation"));
+    const qsizetype equal = line.indexOf(u'=');
+    if (equal <= 0) throw bad(QStringLiteral("« %1 » n'est pas de la forme NOM=VALEUR").arg(line));
+    const QString name = line.left(equal).trimmed().toUpper();
+    const QString value = line.mid(equal + 1).trimmed();
+    bool ok = true;
+    if (name == QLatin1String("TABLE")) {
+      specification.table = value.toUpper();
+    } else if (name == QLatin1String("FEUILLE")) {
+      specification.sheet = value.toInt(&ok) - 1;
+      ok = ok && specification.sheet >= 0;
+    } else if (name == QLatin1String("PREMIERELIGNE")) {
+      specification.firstRow = value.toInt(&ok);
+      ok = ok && specification.firstRow >= 1;
+    } else {
+      const int index = columnIndex(value);
+      ok = index >= 0;
+      if (ok) specification.mapping.insert(name, index);
+    }
+    if (!ok) throw bad(QStringLiteral("valeur « %1 » de %2 illisible").arg(value, name));
+  }
+  if (!heading || specification.table.isEmpty())
+    throw bad(QStringLiteral("la table n'est pas nommée (ligne TABLE=…)"));
+  return specification;
+}
+
+void deleteSpecification(const QString& path) {
+  if (QFile::exists(path) && !QFile::remove(path))
+    throw Error(QStringLiteral("La spécification « %1 » ne peut pas être supprimée.").arg(path));
+}
+
+}  // namespace sorel::exchange

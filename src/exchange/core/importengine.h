@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+#include "datastore/core/tablerules.h"
+#include "exchange/core/importtargets.h"
+#include "exchange/core/spreadsheet.h"
+
+namespace sorel::exchange {
+
+// One thing wrong with one row of a file: spreadsheet row, column letter, table column, the
+// value read and why it cannot be taken.
+struct ImportProblem {
+  int row = 0;
+  QString letter;  // empty when the problem is the row's as a whole
+  QString column;
+  QString value;
+  QString reason;
+
+  // "Ligne 4, colonne C (NUMEROORDRE), valeur « x » : n'est pas un nombre entier."
+  QString text() const;
+};
+
+// Which source column (0 for A) fills which table column.
+using ColumnMapping = QMap<QString, int>;
+
+struct ImportOptions {
+  Scope scope;            // company and exercise of rows whose file does not give them
+  ColumnMapping mapping;  // empty: the target's default mapping over the file
+  int sheet = 0;
+  int firstRow = 2;  // row 1 holds the headings
+  // Told every few hundred rows (rows read, and whether the rows are being written); false
+  // cancels: nothing is written.
+  std::function<bool(int rows, bool writing)> progress;
+};
+
+struct ImportResult {
+  int written = 0;
+  int emptyRows = 0;
+  bool cancelled = false;
+  QList<ImportProblem> problems;
+
+  bool ok() const { return problems.isEmpty() && !cancelled; }
+};
+
+// The default mapping of a file: the model's fixed letters (A, B, C, … in the target's order),
+// then every other column whose heading (row 1) is the name of a table column. Throws Error
+// when no column is mapped, naming what row 1 should hold.
+ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& headings,
+                             const QStringList& tableColumns);
+
+// Reads the file, maps and converts every row, validates every row against the table's rules
+// and catalogue (required columns, widths, numbers, dates, codes, keys present or numbered,
+// keys repeated in the file or already in the table) and, only when no row has a problem,
+// writes all of them in one transaction through the table's record rules. A file that cannot
+// be read, or a mapping naming an unknown column, throws Error; problems of rows are returned.
+ImportResult importFile(const QSqlDatabase& db, const QString& path, const ImportTarget& target,
+                        const ImportOptions& options = {});
+
+// Every problem, one line each, with a closing count: what the problem window shows and what
+// error.log holds.
+QString problemsReport(const QString& path, const QList<ImportProblem>& problems);
+// Writes the report into error.log of folder (the working folder); returns the log's path.
+QString writeErrorLog(const QString& folder, const QString& report);
+
+// The first rows of a sheet (row 1 first), for a preview and a mapping.
+QList<QList<Cell>> previewRows(const QString& path, int sheet, int count);
+
+// The import window's "Effacer les Données de l'Annexe": how many rows the table holds (every
+// company and exercise), the question asked before, and the deletion in one transaction.
+int tableRowCount(const QSqlDatabase& db, const QString& table);
+QString deleteQuestion(const ImportTarget& target, int rows);
+int deleteTableRows(const QSqlDatabase& db, const ImportTarget& target);
+
+// Every row of the table (every company), every column, for the import window's grid.
+ListDefinition tableRowsList(const QSqlDatabase& db, const ImportTarget& target);
+
+// The message shown after an import that wrote its rows.
+QString importDoneMessage(int rows);
+
+// Mapping specifications, our own small text format ("COLONNE=LETTRE" lines under a heading
+// naming the table). SMImport.SMI is the default name.
+inline const QString kDefaultSpecification = QStringLiteral("SMImport.SMI");
+struct MappingSpecification {
+  QString table;
+  ColumnMapping mapping;
+  int firstRow = 2;
+  int sheet = 0;
+};
+void saveSpecification(const QString& path, const MappingSpecification& specification);
+// Throws Error naming the file and the line that cannot be read.
+MappingSpecification loadSpecification(const QString& path);
+void deleteSpecification(const QString& path);
+
+}  // namespace sorel::exchange
