@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "annexes/ui/annexlistwindow.h"
+#include "building/ui/buildingwindows.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/tdatadeclaration.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerAnnexCommands(frmmain);
   sorel::ui::registerDeclarationCommands(frmmain);
   sorel::ui::registerWithholdingCommands(frmmain);
+  sorel::ui::registerBuildingCommands(frmmain);
   sorel::ui::registerTejCommands(frmmain);
   sorel::ui::registerExchangeCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -43,6 +43,7 @@ const QList<Command>& commands() {
     all += declarationCommands();
     all += withholdingCommands();
     all += reportCommands();
+    all += buildingCommands();
     all += tejCommands();
     all += exchangeCommands();
     return all;
@@ -56,11 +57,16 @@ QString usage() {
   return text;
 }
 
+// Options that take no value.
+const QStringList kFlags{QStringLiteral("--dry-run")};
+
 Arguments parse(const QStringList& arguments) {
   Arguments args;
   for (int i = 0; i < arguments.size(); ++i) {
     const QString& word = arguments[i];
-    if (word.startsWith(QStringLiteral("--"))) {
+    if (kFlags.contains(word)) {
+      args.options.insert(word.mid(2), QStringLiteral("1"));
+    } else if (word.startsWith(QStringLiteral("--"))) {
       if (i + 1 >= arguments.size())
         throw Error(QStringLiteral("L'option %1 attend une valeur.").arg(word));
       const QString name = word.mid(2);

@@ -37,6 +37,7 @@ ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data);
 // Each subsystem's commands, in a file of their own (cli/<subsystem>commands.cpp).
 QList<Command> declarationCommands();
 QList<Command> withholdingCommands();
+QList<Command> buildingCommands();
 QList<Command> tejCommands();
 QList<Command> reportCommands();
 QList<Command> exchangeCommands();

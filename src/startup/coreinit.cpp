@@ -1,6 +1,7 @@
 #include "startup/coreinit.h"
 
 #include "annexes/core/recordrules.h"
+#include "building/core/transfers.h"
 #include "datastore/core/tablerules.h"
 #include "tej/core/tejtables.h"
 #include "withholdings/core/recordrules.h"
@@ -14,6 +15,7 @@ void initialiseCore() {
   registerDatastoreRules();
   annexes::registerRules();
   withholdings::registerRules();
+  building::registerRules();
   tej::registerRules();
 }
 

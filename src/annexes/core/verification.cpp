@@ -6,8 +6,9 @@
 namespace sorel::annexes {
 namespace {
 
-// Each column the verification changes, with its final value over the stored row.
-QHash<QString, Expr> verifiedValues(const AnnexDescriptor& annex) {
+// The verification's steps, in order: padding, defaults, cleared columns, computations, the
+// post defaults.
+QList<Computation> verificationSteps(const AnnexDescriptor& annex) {
   QList<Computation> steps;
   for (const QString& column : annex.padded)
     steps.append({column, Expr::column(column).padded(annex.column(column).width)});
@@ -15,7 +16,12 @@ QHash<QString, Expr> verifiedValues(const AnnexDescriptor& annex) {
   for (const QString& column : annex.cleared) steps.append({column, Expr::constant(0.0)});
   steps += annex.computed;
   steps += asComputations(annex.postDefaults);
-  return composed(steps);
+  return steps;
+}
+
+// Each column the verification changes, with its final value over the stored row.
+QHash<QString, Expr> verifiedValues(const AnnexDescriptor& annex) {
+  return composed(verificationSteps(annex));
 }
 
 QString scopeCondition(const AnnexDescriptor& annex) {
@@ -51,6 +57,10 @@ QString verifiedSelect(const AnnexDescriptor& annex) {
   }
   return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY NUMEROORDRE")
       .arg(fields.join(QStringLiteral(", ")), annex.table, scopeCondition(annex));
+}
+
+void applyVerification(const AnnexDescriptor& annex, Row& row) {
+  applyTo(row, verificationSteps(annex));
 }
 
 void verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {

@@ -13,6 +13,8 @@ namespace sorel::annexes {
 // recomputed, unused columns cleared, then the post defaults, over every row of the company and
 // exercise. One UPDATE per annex, in one transaction: all or nothing.
 void verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope);
+// The same steps applied to one row in memory: the row as verify() would leave it.
+void applyVerification(const AnnexDescriptor& annex, Row& row);
 // The seven verifications in one transaction.
 void verifyAll(const QSqlDatabase& db, const Scope& scope);
 

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"

@@ -32,6 +32,7 @@ const QList<Migration>& migrations() {
       {3,
        {QStringLiteral(":/sql/datastore/core/sql/tej.sql"),
         QStringLiteral(":/sql/datastore/core/sql/tejreference.sql")}},
+      {6, {QStringLiteral(":/sql/datastore/core/sql/transfers.sql")}},
   };
   return list;
 }

@@ -1,0 +1,79 @@
+#include "building/core/creation.h"
+#include "building/core/payroll.h"
+#include "building/core/salaries.h"
+#include "cli/commands.h"
+#include "datastore/core/error.h"
+
+// Building annexes from the bookkeeping: creation from the daily withholdings, Annexe I from the
+// salary withholdings, payroll import.
+namespace sorel::cli {
+namespace {
+
+QDate dateOption(const Arguments& args, const QString& name) {
+  const QString text = args.required(name);
+  const QDate date = QDate::fromString(text, Qt::ISODate);
+  if (!date.isValid())
+    throw Error(QStringLiteral("--%1 attend une date AAAA-MM-JJ, pas « %2 ».").arg(name, text));
+  return date;
+}
+
+int createAnnexes(const Arguments& args, QTextStream& out) {
+  const QDate from = dateOption(args, QStringLiteral("from"));
+  const QDate to = dateOption(args, QStringLiteral("to"));
+  TDatadeclaration data(args.configuration());
+  data.open();
+  const building::CreationPlan plan =
+      building::planCreation(data.database(), companyOf(args, data), from, to);
+  if (const QString warning = building::previousTransferWarning(plan); !warning.isEmpty())
+    out << warning << '\n';
+  const building::CreationResult result = building::applyCreation(data.database(), plan);
+  out << building::creationReport(plan, result) << '\n';
+  return 0;
+}
+
+int annexe1FromSalaries(const Arguments& args, QTextStream& out) {
+  TDatadeclaration data(args.configuration());
+  data.open();
+  const building::SalariesResult result =
+      building::annexeIFromSalaries(data.database(), companyOf(args, data));
+  out << building::salariesReport(result) << '\n';
+  return 0;
+}
+
+int importPayroll(const Arguments& args, QTextStream& out) {
+  TDatadeclaration data(args.configuration());
+  data.open();
+  const ActiveCompany company = companyOf(args, data);
+  const QString path = args.options.contains(QStringLiteral("db"))
+                           ? args.option(QStringLiteral("db"))
+                           : building::payrollPath(data.database(), company);
+  const building::PayrollPreview preview = building::readPayroll(path, company);
+  out << building::previewText(preview) << '\n';
+  if (args.options.contains(QStringLiteral("dry-run"))) {
+    out << QStringLiteral("Aperçu seulement (--dry-run) : l'Annexe I n'a pas été modifiée.\n");
+    return 0;
+  }
+  building::replaceAnnexeI(data.database(), company, preview);
+  out << building::kPayrollDone << '\n';
+  return 0;
+}
+
+}  // namespace
+
+QList<Command> buildingCommands() {
+  return {
+      {QStringLiteral("create-annexes"),
+       QStringLiteral("create-annexes --company CODE12 [--exercise AAAA] --from AAAA-MM-JJ "
+                      "--to AAAA-MM-JJ"),
+       createAnnexes},
+      {QStringLiteral("annexe1-from-salaries"),
+       QStringLiteral("annexe1-from-salaries --company CODE12 [--exercise AAAA]"),
+       annexe1FromSalaries},
+      {QStringLiteral("import-payroll"),
+       QStringLiteral(
+           "import-payroll --company CODE12 [--exercise AAAA] [--db CHEMIN] [--dry-run]"),
+       importPayroll},
+  };
+}
+
+}  // namespace sorel::cli
