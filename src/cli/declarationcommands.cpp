@@ -22,11 +22,13 @@ int summary(const Arguments& args, QTextStream& out) {
     throw Error(QStringLiteral("--variant attend window ou generation, pas « %1 ».").arg(variant));
   TDatadeclaration data(args.configuration());
   data.open();
-  declaration::computeSummary(data.database(), companyOf(args, data),
+  const ActiveCompany company = companyOf(args, data);
+  declaration::computeSummary(data.database(), company,
                               variant == QLatin1String("window")
                                   ? declaration::SummaryVariant::Window
                                   : declaration::SummaryVariant::Generation);
-  for (const declaration::SummaryRow& row : declaration::readSummary(data.database()))
+  for (const declaration::SummaryRow& row :
+       declaration::readSummary(data.database(), company.scope()))
     out << row.ordre << ';' << row.zone1 << ';' << row.zone2 << ';' << row.zone3 << ';' << row.zone4
         << '\n';
   return 0;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -32,6 +33,7 @@ const QList<Migration>& migrations() {
       {3,
        {QStringLiteral(":/sql/datastore/core/sql/tej.sql"),
         QStringLiteral(":/sql/datastore/core/sql/tejreference.sql")}},
+      {4, {QStringLiteral(":/sql/datastore/core/sql/companysummary.sql")}},
       {6, {QStringLiteral(":/sql/datastore/core/sql/transfers.sql")}},
   };
   return list;
@@ -47,20 +49,27 @@ QString readScript(const QString& resource) {
 const QString kVersionTable = QStringLiteral(
     "CREATE TABLE SCHEMAVERSION (VERSION INTEGER NOT NULL PRIMARY KEY, APPLIQUEE DATE)");
 
-int recordedVersion(const QString& location) {
-  const QSqlDatabase db = connectDatabase(location, QStringLiteral("sorel-schema-probe"));
-  const int version = currentVersion(db);
+// The migrations the database has recorded (empty when it has no version table).
+QSet<int> recordedVersions(const QString& location) {
+  QSet<int> versions;
   {
+    const QSqlDatabase db = connectDatabase(location, QStringLiteral("sorel-schema-probe"));
+    if (currentVersion(db) > 0) {
+      QSqlQuery query = runQuery(db, QStringLiteral("SELECT VERSION FROM SCHEMAVERSION"));
+      while (query.next()) versions.insert(query.value(0).toInt());
+    }
     QSqlDatabase handle = QSqlDatabase::database(QStringLiteral("sorel-schema-probe"), false);
     handle.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("sorel-schema-probe"));
-  return version;
+  return versions;
 }
 
-void applyFrom(DialectOneConnection& connection, int fromVersion) {
+// Applies, in list order, every migration the database has not recorded: migrations made on
+// parallel branches may land with numbers below one already applied.
+void applyMissing(DialectOneConnection& connection, const QSet<int>& applied) {
   for (const Migration& migration : migrations()) {
-    if (migration.version <= fromVersion) continue;
+    if (applied.contains(migration.version)) continue;
     // DDL must be committed before the next statements use it, so each script commits apart.
     for (const QString& script : migration.scripts)
       connection.execute(splitSqlScript(readScript(script)));
@@ -114,7 +123,7 @@ void createDatabase(const QString& location) {
       DialectOneConnection::create(where.connectionString(), password);
   try {
     connection.execute({kVersionTable});
-    applyFrom(connection, 0);
+    applyMissing(connection, {});
     connection.detach();
   } catch (...) {
     connection.drop();
@@ -127,12 +136,12 @@ void upgrade(const QString& location) {
   const QString password = where.embedded() ? QString() : Secrets::databasePassword();
   DialectOneConnection connection =
       DialectOneConnection::attach(where.connectionString(), password);
-  const int version = recordedVersion(location);
-  if (version == 0)
+  const QSet<int> applied = recordedVersions(location);
+  if (applied.isEmpty())
     throw Error(QStringLiteral("La base %1 n'a pas de table SCHEMAVERSION : ce n'est pas une "
                                "base de ce logiciel.")
                     .arg(location));
-  applyFrom(connection, version);
+  applyMissing(connection, applied);
 }
 
 }  // namespace sorel::schema

@@ -1,5 +1,8 @@
 #include "datastore/core/sql.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <QSet>
 #include <QSqlError>
 #include <QSqlField>
@@ -18,11 +21,53 @@ QSet<QString>& openTransactions() {
 
 }  // namespace
 
+const QString kConflictMessage =
+    QStringLiteral("La ligne a été modifiée par un autre poste ; rechargez-la et recommencez.");
+
+namespace {
+
+// deadlock, lock conflict on no-wait transaction, update conflicts with concurrent update
+bool conflictCode(const QString& code) {
+  static const QStringList codes = {QStringLiteral("335544336"), QStringLiteral("335544345"),
+                                    QStringLiteral("335544878")};
+  return codes.contains(code);
+}
+
+bool conflictText(const QString& text) {
+  return text.contains(QLatin1String("deadlock")) ||
+         text.contains(QLatin1String("lock conflict")) ||
+         text.contains(QLatin1String("update conflicts with concurrent update"));
+}
+
+}  // namespace
+
 QString engineMessage(const QSqlError& error) {
   QString text = error.databaseText().trimmed();
   if (text.isEmpty()) text = error.driverText().trimmed();
   if (text.isEmpty()) text = error.text().trimmed();
+  if (conflictCode(error.nativeErrorCode()) || conflictText(text))
+    return kConflictMessage + QStringLiteral(" (") + text + u')';
   return text;
+}
+
+bool isConflict(const std::exception& failure) {
+  const auto* error = dynamic_cast<const Error*>(&failure);
+  return error != nullptr && error->message().startsWith(kConflictMessage);
+}
+
+void retryOnConflict(const std::function<void()>& work) {
+  constexpr int kAttempts = 20;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      work();
+      return;
+    } catch (const Error& error) {
+      if (!isConflict(error) || attempt == kAttempts) throw;
+      // The other desk's transaction is short: wait a little longer each time, with a spread so
+      // that two desks do not meet again at the same instant.
+      QThread::msleep(20 * attempt + QRandomGenerator::global()->bounded(30));
+    }
+  }
 }
 
 QVariant fieldValue(const QSqlQuery& query, int i) {

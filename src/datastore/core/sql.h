@@ -5,6 +5,8 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
+#include <exception>
+#include <functional>
 
 namespace sorel {
 
@@ -27,8 +29,19 @@ QVariant fieldValue(const QSqlQuery& query, const QSqlRecord& record, int i);
 // The current record of the query: upper-case column name -> value (see fieldValue).
 QVariantMap currentRow(const QSqlQuery& query);
 
-// The engine's message for a failed query or connection, without Qt's decoration.
+// The engine's message for a failed query or connection, without Qt's decoration. A lock
+// conflict or deadlock with another desk becomes kConflictMessage followed by the engine's words.
 QString engineMessage(const QSqlError& error);
+
+// What the user reads when another desk holds or has changed the same row.
+extern const QString kConflictMessage;
+// Whether a failure is such a conflict (worth running the short transaction again).
+bool isConflict(const std::exception& failure);
+
+// Runs `work` (which opens and commits its own short transaction) again when it fails on a
+// conflict with another desk, a bounded number of times with a growing pause; the last failure
+// is thrown as it came.
+void retryOnConflict(const std::function<void()>& work);
 
 // One write transaction on a connection, rolled back when it goes out of scope uncommitted.
 // Transactions nest: an inner one joins the outer one, and only the outermost commits, so a

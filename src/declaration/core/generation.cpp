@@ -42,12 +42,13 @@ GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany
   Transaction transaction(db);
   DeclarationFiles files(db, company, kind, RowState::Stored);
   refuseIfAny(files.scan({}, progress));
-  writeSummary(db, files.summary());
+  writeSummary(db, company.scope(), files.summary());
   GenerationResult result;
   result.files = files.write(directory, progress);
   result.summary = files.summary();
   result.counts = files.counts();
   transaction.commit();
+  publishSummary(db, result.summary);
   return result;
 }
 

@@ -308,7 +308,9 @@ QList<SummaryRow> summaryRows(const SummaryTotals& totals,
   return rows;
 }
 
-void writeSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows) {
+namespace {
+
+void writeSharedSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, bool typeTotals) {
   Transaction transaction(db);
   procedures::effacerRecap(db);
   for (const SummaryRow& row : rows) {
@@ -320,6 +322,7 @@ void writeSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows) {
               {QStringLiteral("zone2"), row.zone2},
               {QStringLiteral("zone3"), row.zone3},
               {QStringLiteral("zone4"), row.zone4}});
+    if (!typeTotals) continue;
     const SummaryCalculated calculated = calculatedFields(row, {});
     runQuery(db,
              QStringLiteral("UPDATE TYPERETENUE SET TOTALBASE = :base, TOTALRETENUE = :retenue "
@@ -329,6 +332,36 @@ void writeSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows) {
               {QStringLiteral("ordre"), row.ordre}});
   }
   transaction.commit();
+}
+
+}  // namespace
+
+void writeSummary(const QSqlDatabase& db, const Scope& scope, const QList<SummaryRow>& rows) {
+  Transaction transaction(db);
+  const QVariantMap company = {{QStringLiteral("code"), scope.codeSociete},
+                               {QStringLiteral("exercice"), scope.exercice}};
+  runQuery(db,
+           QStringLiteral("DELETE FROM RECAPSOCIETE WHERE CODESOCIETE = :code AND "
+                          "EXERCICE = :exercice"),
+           company);
+  for (const SummaryRow& row : rows) {
+    QVariantMap values = company;
+    values.insert({{QStringLiteral("ordre"), row.ordre},
+                   {QStringLiteral("zone1"), row.zone1},
+                   {QStringLiteral("zone2"), row.zone2},
+                   {QStringLiteral("zone3"), row.zone3},
+                   {QStringLiteral("zone4"), row.zone4}});
+    runQuery(db,
+             QStringLiteral("INSERT INTO RECAPSOCIETE (CODESOCIETE, EXERCICE, ORDRE, ZONE1, ZONE2, "
+                            "ZONE3, ZONE4) VALUES (:code, :exercice, :ordre, :zone1, :zone2, "
+                            ":zone3, :zone4)"),
+             values);
+  }
+  transaction.commit();
+}
+
+void publishSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, bool typeTotals) {
+  retryOnConflict([&] { writeSharedSummary(db, rows, typeTotals); });
 }
 
 SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& company,
@@ -346,14 +379,19 @@ SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& compan
   }
   result.rows = summaryRows(totals, summaryLineTypes(db), problems);
   refuseIfAny(problems);
-  writeSummary(db, result.rows);
+  writeSummary(db, company.scope(), result.rows);
+  publishSummary(db, result.rows);
   return result;
 }
 
-QList<SummaryRow> readSummary(const QSqlDatabase& db) {
+QList<SummaryRow> readSummary(const QSqlDatabase& db, const Scope& scope) {
   QList<SummaryRow> rows;
-  QSqlQuery query = runQuery(db, QStringLiteral("SELECT ORDRE, ZONE1, ZONE2, ZONE3, ZONE4 FROM "
-                                                "TABLEAURECAPITULATIF ORDER BY ORDRE"));
+  QSqlQuery query = runQuery(
+      db,
+      QStringLiteral("SELECT ORDRE, ZONE1, ZONE2, ZONE3, ZONE4 FROM "
+                     "RECAPSOCIETE WHERE CODESOCIETE = :code AND "
+                     "EXERCICE = :exercice ORDER BY ORDRE"),
+      {{QStringLiteral("code"), scope.codeSociete}, {QStringLiteral("exercice"), scope.exercice}});
   while (query.next())
     rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
                  query.value(3).toString(), query.value(4).toString()});

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "declaration/core/problem.h"
 #include "datastore/core/activecompany.h"
+#include "declaration/core/problem.h"
 
 namespace sorel::declaration {
 
@@ -72,17 +72,23 @@ QList<SummaryRow> summaryRows(const SummaryTotals& totals,
                               const std::array<SummaryLineType, kSummaryLines>& types,
                               QList<Problem>& problems);
 
-// Replaces TABLEAURECAPITULATIF by these rows and copies each row's amounts into TOTALBASE and
-// TOTALRETENUE of the withholding type numbered like the row, all in one transaction.
-void writeSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows);
+// Replaces the company's own summary (RECAPSOCIETE of the scope) by these rows, inside the
+// caller's transaction when there is one. Desks working on other companies are not touched.
+void writeSummary(const QSqlDatabase& db, const Scope& scope, const QList<SummaryRow>& rows);
+
+// The shared copy: replaces TABLEAURECAPITULATIF by these rows and, with typeTotals, copies each
+// row's amounts into TOTALBASE and TOTALRETENUE of the withholding type numbered like the row, in
+// one short transaction of its own, run again when another desk is writing the same copy. Called
+// outside any other transaction, after the company's own summary is committed.
+void publishSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, bool typeTotals = true);
 
 // The summary computation: reads the seven annexes of the company and exercise as stored,
 // computes the 49 rows, writes them. Throws Error (and writes nothing) when a row cannot be read.
 SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& company,
                              SummaryVariant variant);
 
-// The rows of TABLEAURECAPITULATIF in ascending ORDRE.
-QList<SummaryRow> readSummary(const QSqlDatabase& db);
+// The company's summary rows in ascending ORDRE (empty until a summary has been computed).
+QList<SummaryRow> readSummary(const QSqlDatabase& db, const Scope& scope);
 
 // The calculated fields of a summary row shown in the summary window.
 struct SummaryCalculated {

@@ -5,6 +5,7 @@
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/filingformat.h"
+#include "declaration/core/summary.h"
 
 namespace sorel::declaration {
 namespace {
@@ -28,21 +29,26 @@ std::optional<QString> amountZone(const QString& caption, const QString& typed) 
 
 }  // namespace
 
-void changeSummaryAmounts(const QSqlDatabase& db, int ordre, const QString& base,
-                          const QString& withheld) {
+void changeSummaryAmounts(const QSqlDatabase& db, const Scope& scope, int ordre,
+                          const QString& base, const QString& withheld) {
   const std::optional<QString> zone2 = amountZone(QStringLiteral("Montants Bruts"), base);
   const std::optional<QString> zone4 = amountZone(QStringLiteral("Montants Retenues"), withheld);
   Transaction transaction(db);
   const auto write = [&](const char* zone, const std::optional<QString>& value) {
     if (!value) return;
     runQuery(db,
-             QStringLiteral("UPDATE TABLEAURECAPITULATIF SET %1 = :value WHERE ORDRE = :ordre")
+             QStringLiteral("UPDATE RECAPSOCIETE SET %1 = :value WHERE CODESOCIETE = :code AND "
+                            "EXERCICE = :exercice AND ORDRE = :ordre")
                  .arg(QLatin1String(zone)),
-             {{QStringLiteral("value"), *value}, {QStringLiteral("ordre"), ordre}});
+             {{QStringLiteral("value"), *value},
+              {QStringLiteral("code"), scope.codeSociete},
+              {QStringLiteral("exercice"), scope.exercice},
+              {QStringLiteral("ordre"), ordre}});
   };
   write("ZONE2", zone2);
   write("ZONE4", zone4);
   transaction.commit();
+  publishSummary(db, readSummary(db, scope), false);
 }
 
 }  // namespace sorel::declaration

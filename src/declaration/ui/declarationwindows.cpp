@@ -80,10 +80,10 @@ QPushButton* button(const QString& caption, QWidget* parent, const QString& name
 
 }  // namespace
 
-void SummaryModel::load(const QSqlDatabase& db) {
+void SummaryModel::load(const QSqlDatabase& db, const Scope& scope) {
   beginResetModel();
   rows_.clear();
-  for (const declaration::SummaryRow& row : declaration::readSummary(db))
+  for (const declaration::SummaryRow& row : declaration::readSummary(db, scope))
     rows_.append({row, declaration::calculatedFields(
                            row, declaration::withholdingDesignation(db, row.ordre))});
   endResetModel();
@@ -242,7 +242,7 @@ TFrmTableaurecap::TFrmTableaurecap(ShellContext& context, QWidget* parent)
     const declaration::SummaryResult result = declaration::computeSummary(
         context_.database(), context_.company, declaration::SummaryVariant::Window);
     showPresence(result.present, presence_);
-    model_->load(context_.database());
+    model_->load(context_.database(), context_.company.scope());
   } catch (const Error& error) {
     showError(this, error.message());
   }
@@ -356,9 +356,10 @@ void TFrmTableaurecap::changeAmounts(int row) {
 void TFrmTableaurecap::validateChange() {
   if (changing_ < 0) return;
   try {
-    declaration::changeSummaryAmounts(context_.database(), model_->summaryRow(changing_).ordre,
-                                      base_->text(), withheld_->text());
-    model_->load(context_.database());
+    declaration::changeSummaryAmounts(context_.database(), context_.company.scope(),
+                                      model_->summaryRow(changing_).ordre, base_->text(),
+                                      withheld_->text());
+    model_->load(context_.database(), context_.company.scope());
     grid_->selectRow(changing_);
     change_->hide();
   } catch (const Error& error) {

@@ -33,7 +33,7 @@ class SummaryModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  void load(const QSqlDatabase& db);
+  void load(const QSqlDatabase& db, const Scope& scope);
   const declaration::SummaryRow& summaryRow(int row) const { return rows_.at(row).first; }
   const declaration::SummaryCalculated& calculated(int row) const { return rows_.at(row).second; }
 

@@ -84,7 +84,8 @@ ReportDefinition declarationReport() {
       "select T.NUMEROTYPE, T.NUMEROPAGE, T.NUMEROORDRE, T.LIBELLERETENUE, T.LIBELLEPROPORTION, "
       "T.DESIGNATION, R.ORDRE, R.ZONE1, R.ZONE2, R.ZONE3, R.ZONE4, P.TEXTE "
       "from TYPERETENUE T "
-      "left join TABLEAURECAPITULATIF R on R.ORDRE = T.NUMEROTYPE "
+      "left join RECAPSOCIETE R on R.ORDRE = T.NUMEROTYPE and R.CODESOCIETE = :codesociete "
+      "and R.EXERCICE = :exercice "
       "left join PIEDDECLARATION P on P.NUMEROPAGE = T.NUMEROPAGE "
       "where T.NUMEROPAGE is not null and T.NUMEROORDRE is not null "
       "order by T.NUMEROPAGE, T.NUMEROORDRE, T.NUMEROTYPE");
@@ -408,8 +409,8 @@ ReportDefinition summaryListing() {
   report.orientation = QPageLayout::Landscape;
   report.sql = QStringLiteral(
       "select R.ORDRE, R.ZONE1, R.ZONE2, R.ZONE3, R.ZONE4, T.DESIGNATION "
-      "from TABLEAURECAPITULATIF R left join TYPERETENUE T on T.NUMEROTYPE = R.ORDRE "
-      "order by R.ORDRE, R.ZONE1");
+      "from RECAPSOCIETE R left join TYPERETENUE T on T.NUMEROTYPE = R.ORDRE "
+      "where R.CODESOCIETE = :codesociete and R.EXERCICE = :exercice order by R.ORDRE, R.ZONE1");
   report.computeRow = [](Row& row) {
     summaryAmounts(row, QStringLiteral("MONTANTSBRUT"), QStringLiteral("RETENUES"),
                    QStringLiteral("TAUX"), QStringLiteral("LIBELLERETENUE"));

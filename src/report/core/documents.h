@@ -27,7 +27,7 @@ ReportDefinition summaryListing();         // the plain listing of the summary t
 // outside 1..5 throw Error.
 PreparedReport annexListingFor(const ActiveCompany& company, int annex);
 PreparedReport coverPageFor(const ActiveCompany& company, int annex);
-// The declaration prints the summary rows as TABLEAURECAPITULATIF holds them (amounts changed
+// The declaration prints the company's own summary rows as last computed (amounts changed
 // by hand included) and an "X" under each annex holding rows. kind: 1 "Spontannée" … 5.
 PreparedReport declarationFor(const QSqlDatabase& db, const ActiveCompany& company, int kind);
 PreparedReport transmittalFor(const ActiveCompany& company, const QDate& date);

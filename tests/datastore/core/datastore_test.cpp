@@ -133,6 +133,31 @@ TEST(DatastoreSchema, ReferenceDataIsLoaded) {
             0);
 }
 
+// A migration that landed with a number below one the base already holds is still applied.
+TEST(DatastoreSchema, UpgradeAppliesEveryMigrationNotRecorded) {
+  TestDatabase base;
+  {
+    // As if migration 4 had never run: the procedure it alters forgets the table, which goes.
+    Transaction drop(base.db());
+    runQuery(base.db(), QStringLiteral("CREATE OR ALTER PROCEDURE INITIALISATION AS BEGIN END"));
+    drop.commit();
+  }
+  {
+    Transaction drop(base.db());
+    runQuery(base.db(), QStringLiteral("DROP TABLE RECAPSOCIETE"));
+    drop.commit();
+  }
+  runQuery(base.db(), QStringLiteral("DELETE FROM SCHEMAVERSION WHERE VERSION = 4"));
+  const QString location = base.data().configuration().databasePath();
+  schema::upgrade(location);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM RECAPSOCIETE")).toInt(), 0);
+  EXPECT_EQ(
+      scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM SCHEMAVERSION WHERE VERSION = 4"))
+          .toInt(),
+      1);
+  EXPECT_EQ(schema::currentVersion(base.db()), schema::latestVersion());
+}
+
 TEST(DatastoreSchema, InitDbRefusesBadPlacesAndLeavesNothingBehind) {
   TestDatabase base;
   const QString path = base.data().configuration().databasePath();
@@ -256,10 +281,12 @@ TEST_F(RecordsTest, ReferenceDefaultsAndTextAsStored) {
   EXPECT_EQ(q.value(2).toInt(), 2023);
   q.finish();
   // CHAR columns come back at their declared width, whatever the connection's character set.
-  const Row stored = store.fetch(QStringLiteral("SOCIETE"), keyOf(QStringLiteral("SOCIETE"), company));
+  const Row stored =
+      store.fetch(QStringLiteral("SOCIETE"), keyOf(QStringLiteral("SOCIETE"), company));
   EXPECT_EQ(stored.value(QStringLiteral("CLE")), QStringLiteral("A"));
   EXPECT_EQ(stored.value(QStringLiteral("ETABSECONDAIRE")), QStringLiteral("000"));
-  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT CATEGORIE FROM SOCIETE")), QStringLiteral("M"));
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT CATEGORIE FROM SOCIETE")),
+            QStringLiteral("M"));
 
   Row annex = store.newRow(QStringLiteral("ANNEXEI"), TestDatabase::scope());
   store.post(QStringLiteral("ANNEXEI"), annex);

@@ -23,6 +23,11 @@ void fill(const QSqlDatabase& db) {
   runQuery(db, QStringLiteral("INSERT INTO PERSONNEL (MATRICULE) VALUES ('M1')"));
   runQuery(db, QStringLiteral("INSERT INTO PIEDDECLARATION (NUMEROPAGE) VALUES (1)"));
   runQuery(db, QStringLiteral("INSERT INTO TABLEAURECAPITULATIF VALUES (1, '001', '0', '0', '0')"));
+  runQuery(db, QStringLiteral("INSERT INTO RECAPSOCIETE VALUES ('1234567AM000', 2023, 1, '001', "
+                              "'0', '0', '0')"));
+  runQuery(db, QStringLiteral("INSERT INTO TIERSTEJ (CODE) VALUES (1)"));
+  runQuery(db, QStringLiteral("INSERT INTO TEJDEPOT (CODESOCIETE, ANNEE, MOIS, NUMERODEPOT, ACTE) "
+                              "VALUES ('1234567AM000', 2023, 1, 1, '0')"));
   for (const char* company : {"1234567AM000", "7654321BP000"}) {
     for (const char* year : {"2022", "2023"}) {
       const QVariantMap p{{QStringLiteral("c"), QString::fromLatin1(company)},
@@ -66,9 +71,10 @@ TEST(Procedures, InitialisationErasesWhatUsersTypedAndKeepsTheDeclarationsLayout
   fill(base.db());
   procedures::initialisation(base.db());
   QSqlDatabase other = base.secondConnection();
-  for (const char* table : {"SOCIETE", "TIERS", "PERSONNEL", "ANNEXEI", "ANNEXEVII",
-                            "RTENUEALASOURCERECAP", "RTENUEALASOURCE", "RETENUEPERSONNEL",
-                            "RISTOURNE", "RETENUECLIENT", "TABLEAURECAPITULATIF"})
+  for (const char* table :
+       {"SOCIETE", "TIERS", "PERSONNEL", "ANNEXEI", "ANNEXEVII", "RTENUEALASOURCERECAP",
+        "RTENUEALASOURCE", "RETENUEPERSONNEL", "RISTOURNE", "RETENUECLIENT", "TABLEAURECAPITULATIF",
+        "RECAPSOCIETE", "TIERSTEJ", "TEJDEPOT"})
     EXPECT_EQ(count(other, QString::fromLatin1(table)), 0) << table;
   EXPECT_EQ(count(other, QStringLiteral("TYPERETENUE")), 48);
   EXPECT_GT(count(other, QStringLiteral("TYPERETENUEANNEXEVII")), 0);

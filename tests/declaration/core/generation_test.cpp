@@ -214,7 +214,8 @@ TEST_F(Generation, SummaryIsComputedAfterTheVerificationFromTheRowsOfTheFiles) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(test::fieldOf(lines[0], filing::annexLineRecord(1), QStringLiteral("TOTALREVENU")),
             QStringLiteral("000000001200000"));
-  EXPECT_EQ(readSummary(db())[0].zone2, QStringLiteral("000000001200000"));
+  EXPECT_EQ(readSummary(db(), test::company(db()).scope())[0].zone2,
+            QStringLiteral("000000001200000"));
   EXPECT_EQ(result.summary[0].zone2, QStringLiteral("000000001200000"));
 }
 

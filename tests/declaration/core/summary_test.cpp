@@ -118,12 +118,16 @@ TEST(Summary, EachRuleFeedsItsLinesFromRealRows) {
        {{36, {2000, 500}}, {34, {2000, 40}}}},
       {"V: public enterprise feeds no line 32",
        5,
-       values({{"MARCHES", 5000.0}, {"RETENUESMARCHES", 75.0}, {"ENTREPRISEPUBLIQUE", QStringLiteral("O")}}),
+       values({{"MARCHES", 5000.0},
+               {"RETENUESMARCHES", 75.0},
+               {"ENTREPRISEPUBLIQUE", QStringLiteral("O")}}),
        W,
        {}},
       {"V: other markets: line 32",
        5,
-       values({{"MARCHES", 5000.0}, {"RETENUESMARCHES", 75.0}, {"ENTREPRISEPUBLIQUE", QStringLiteral("N")}}),
+       values({{"MARCHES", 5000.0},
+               {"RETENUESMARCHES", 75.0},
+               {"ENTREPRISEPUBLIQUE", QStringLiteral("N")}}),
        W,
        {{32, {5000, 75}}}},
       {"VI: games: line 47, wine every row: line 39",
@@ -151,7 +155,7 @@ TEST(Summary, EachRuleFeedsItsLinesFromRealRows) {
     const QString year = QString::number(++exercise);
     addAnnexRow(db, c.annex, 1, c.row, year);
     computeSummary(db, test::company(db, year), c.variant);
-    const QList<SummaryRow> rows = readSummary(db);
+    const QList<SummaryRow> rows = readSummary(db, test::company(db, year).scope());
     ASSERT_EQ(rows.size(), 49);
     double total = 0;
     for (int line = 1; line <= kSummaryLines; ++line) {
@@ -186,7 +190,7 @@ TEST(Summary, EmptyAnnexesGiveZeroLinesBlankLine3AndTheTotalLine) {
   const QSqlDatabase db = database.db();
   test::addCompany(db);
   computeSummary(db, test::company(db), SummaryVariant::Window);
-  const QList<SummaryRow> rows = readSummary(db);
+  const QList<SummaryRow> rows = readSummary(db, test::company(db).scope());
   ASSERT_EQ(rows.size(), 49);
   for (const SummaryRow& row : rows.mid(0, 48)) {
     EXPECT_EQ(row.zone1, QStringLiteral("%1").arg(row.ordre, 3, 10, QLatin1Char('0')));
@@ -224,14 +228,15 @@ TEST(Summary, CalculatedFieldsAndWriteBackIntoTheTypes) {
                       {"TYPEMONTANTSERVIS", QStringLiteral("1")},
                       {"PHYSIQUEMORALE", QStringLiteral("1")}}));
   computeSummary(db, test::company(db), SummaryVariant::Window);
-  const SummaryRow line6 = readSummary(db)[5];
+  const SummaryRow line6 = readSummary(db, test::company(db).scope())[5];
   EXPECT_EQ(line6.zone3, QStringLiteral("01500"));
   const SummaryCalculated calculated = calculatedFields(line6, withholdingDesignation(db, 6));
   EXPECT_DOUBLE_EQ(*calculated.taux, 15);
   EXPECT_DOUBLE_EQ(*calculated.montantsbrut, 1234.568);
   EXPECT_DOUBLE_EQ(*calculated.retenues, 185.185);
   EXPECT_TRUE(calculated.libelleretenue.startsWith(QStringLiteral("Honoraires")));
-  EXPECT_FALSE(calculatedFields(readSummary(db)[2], {}).montantsbrut.has_value());
+  EXPECT_FALSE(
+      calculatedFields(readSummary(db, test::company(db).scope())[2], {}).montantsbrut.has_value());
   EXPECT_DOUBLE_EQ(
       scalar(db, QStringLiteral("SELECT TOTALBASE FROM TYPERETENUE WHERE NUMEROTYPE = 6"))
           .toDouble(),
@@ -250,8 +255,10 @@ TEST(Summary, UnreadableKindIsNamedAndLeavesTheStoredSummaryWhole) {
   test::addCompany(db);
   addAnnexRow(db, 2, 1, values({{"REMUNIRATIONS", 10.0}, {"RETENUESOPERES", 1.0}}));
   computeSummary(db, test::company(db), SummaryVariant::Window);
-  addAnnexRow(db, 4, 7,
-              values({{"MONTANTBRUTS", 100.0}, {"TYPEMONTANTSERVIS", QStringLiteral("A")}, {"RETENUS", 5.0}}));
+  addAnnexRow(
+      db, 4, 7,
+      values(
+          {{"MONTANTBRUTS", 100.0}, {"TYPEMONTANTSERVIS", QStringLiteral("A")}, {"RETENUS", 5.0}}));
   try {
     computeSummary(db, test::company(db), SummaryVariant::Window);
     FAIL() << "computed";
@@ -260,7 +267,7 @@ TEST(Summary, UnreadableKindIsNamedAndLeavesTheStoredSummaryWhole) {
         QStringLiteral("Annexe IV, N° d'ordre 7, colonne TYPEMONTANTSERVIS, valeur « A »")))
         << error.message().toStdString();
   }
-  const QList<SummaryRow> rows = readSummary(db);
+  const QList<SummaryRow> rows = readSummary(db, test::company(db).scope());
   ASSERT_EQ(rows.size(), 49);
   EXPECT_EQ(rows[23].zone4, QStringLiteral("000000000001000"));
   EXPECT_DOUBLE_EQ(
