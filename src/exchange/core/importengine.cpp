@@ -176,6 +176,7 @@ class Run {
       const ImportOptions& options)
       : db_(db), target_(target), options_(options), rules_(RuleBook::forTable(target.table)) {
     columns_ = tableColumns(db, target.table);
+    if (target.completer) complete_ = target.completer(db);
     reader_ = openSpreadsheet(path);
     reader_->openSheet(options.sheet);
     ColumnMapping mapping = options.mapping;
@@ -243,8 +244,14 @@ class Run {
       }
       store->insert(row);
       ++result.written;
+      if (target_.afterWrite) written_ << keyOf(target_.table, row);
     }
     return true;
+  }
+
+  // Within the writing transaction, once every row is written.
+  void finish() {
+    if (target_.afterWrite) target_.afterWrite(db_, written_);
   }
 
  private:
@@ -275,7 +282,18 @@ class Run {
       if (!value.isNull()) row.insert(plan.column, value);
     }
     giveNumber(row);
-    if (rules_.beforePost) rules_.beforePost(row);
+    if (complete_) {
+      if (const QString reason = complete_(row); !reason.isEmpty()) {
+        problems << ImportProblem{number, {}, {}, {}, reason};
+        return true;
+      }
+    }
+    try {
+      if (rules_.beforePost) rules_.beforePost(row);
+    } catch (const Error& error) {
+      problems << ImportProblem{number, {}, {}, {}, error.message()};
+      return true;
+    }
 
     for (const ColumnInfo& column : columns_)
       if (column.required && row.value(column.name).isNull() && !refused.contains(column.name))
@@ -353,6 +371,8 @@ class Run {
   QSet<QString> existing_;
   QHash<QString, int> seen_;
   QHash<QString, int> numbers_;
+  std::function<QString(Row&)> complete_;
+  QList<Row> written_;  // keys, for afterWrite
 };
 
 }  // namespace
@@ -398,6 +418,7 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
       result.cancelled = true;
       return result;
     }
+    run.finish();
   } catch (const Error& error) {
     // Validated rows the database still refused: nothing is kept.
     result.problems << ImportProblem{0, {}, {}, {}, error.message()};

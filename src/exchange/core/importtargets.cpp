@@ -8,6 +8,8 @@
 #include "datastore/core/error.h"
 #include "exchange/core/xlsxwriter.h"
 #include "reference/core/referencelists.h"
+#include "withholdings/core/operation.h"
+#include "withholdings/core/withholdinglists.h"
 
 namespace sorel::exchange {
 namespace {
@@ -36,6 +38,57 @@ ImportTarget annexTarget(const annexes::AnnexDescriptor& annex) {
   target.companyColumn = annex.companyColumn;
   target.exerciseColumn = QStringLiteral("EXERCICE");
   target.list = annexes::annexList(annex);
+  return target;
+}
+
+// Supplier withholdings: the operations read by their headings; an operation's third party
+// fills the identity the file leaves empty. The export writes the list's columns first.
+ImportTarget operationTarget() {
+  ImportTarget target;
+  target.table = QStringLiteral("RTENUEALASOURCERECAP");
+  target.caption = QStringLiteral("Retenues récapitulatives");
+  takeEntry(target, withholdings::operationEntry());
+  target.companyColumn = QStringLiteral("CODESOCIETE");
+  target.exerciseColumn = QStringLiteral("EXERCICE");
+  target.list = withholdings::operationList();
+  target.exportFirst = {QStringLiteral("CODESOCIETE"),
+                        QStringLiteral("EXERCICE"),
+                        QStringLiteral("DATERETENUE"),
+                        QStringLiteral("NUMERO"),
+                        QStringLiteral("TYPEIDENTIFIANT"),
+                        QStringLiteral("IDENTIFIANT"),
+                        QStringLiteral("CODE"),
+                        QStringLiteral("NOMBENEFICIARE"),
+                        QStringLiteral("ADRESSE"),
+                        QStringLiteral("ACTIVITE"),
+                        QStringLiteral("MONTANTBRUT"),
+                        QStringLiteral("MONTANTRETENUE")};
+  target.computedExport = {QStringLiteral("MONTANTBRUT-MONTANTRETENUE AS NETSERVI")};
+  target.inImportWindow = false;
+  target.completer = [](const QSqlDatabase& db) {
+    auto rows = std::make_shared<withholdings::ImportedRows>(db);
+    return [rows](Row& row) { return rows->completeOperation(row); };
+  };
+  return target;
+}
+
+// Their detail lines: each belongs to a written operation, whose totals follow the lines.
+ImportTarget detailLineTarget() {
+  ImportTarget target;
+  target.table = QStringLiteral("RTENUEALASOURCE");
+  target.caption = QStringLiteral("Retenues détail");
+  target.codes = {{QStringLiteral("CATEGORIERETENUE"), 1},
+                  {QStringLiteral("TYPEMONTANTS"), 1},
+                  {QStringLiteral("TYPERETENUEXPORT"), 1}};
+  target.companyColumn = QStringLiteral("CODESOCIETE");
+  target.exerciseColumn = QStringLiteral("EXERCICE");
+  target.list = withholdings::detailLineList();
+  target.inImportWindow = false;
+  target.completer = [](const QSqlDatabase& db) {
+    auto rows = std::make_shared<withholdings::ImportedRows>(db);
+    return [rows](Row& row) { return rows->completeLine(row); };
+  };
+  target.afterWrite = withholdings::writeOperationTotals;
   return target;
 }
 
@@ -95,14 +148,16 @@ QList<ImportTarget> makeTargets() {
   salaries.list = salaryList;
   salaries.computedExport = {QStringLiteral(
       "REVENUIMPOSABLE+AVANTAGENATURE-RETENUE-RETENUE20-CONTRIBUTIONSOCIALE AS NETSERVI")};
+  salaries.inImportWindow = false;
   targets << salaries;
+  targets << operationTarget() << detailLineTarget();
   return targets;
 }
 
 }  // namespace
 
 QStringList ImportTarget::exportColumns(const QStringList& tableColumns) const {
-  QStringList columns = fixedColumns;
+  QStringList columns = fixedColumns.isEmpty() ? exportFirst : fixedColumns;
   for (const QString& column : tableColumns)
     if (!columns.contains(column)) columns << column;
   return columns;

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "forms/core/listdefinition.h"
@@ -29,6 +31,15 @@ struct ImportTarget {
   std::optional<ListDefinition> list;
   // Export only: computed columns appended to the list's ("A-B AS NETSERVI").
   QStringList computedExport;
+  // Export only, for a table without a model: the columns written first, in this order.
+  QStringList exportFirst;
+  // Offered by the import window (the daily withholdings are imported from their lists only).
+  bool inImportWindow = true;
+  // Rows that lean on other tables' rows: for one import, what completes a row from them and
+  // says why it cannot be taken (empty: it can).
+  std::function<std::function<QString(Row&)>(const QSqlDatabase&)> completer;
+  // Called in the writing transaction, after the last row, with the keys of the rows written.
+  std::function<void(const QSqlDatabase&, const QList<Row>& keys)> afterWrite;
 
   // The columns an export writes, in order: the model's letters first, then the table's others.
   QStringList exportColumns(const QStringList& tableColumns) const;

@@ -32,7 +32,7 @@ TfmImpDlgIBX::TfmImpDlgIBX(ShellContext& context, QWidget* parent)
   choice_->setObjectName(QStringLiteral("AnnexeAImporter"));
   choice_->setToolTip(QStringLiteral("Veuillez importer les tables dans leur Ordre"));
   for (const exchange::ImportTarget& target : importTargets())
-    if (target.table != QLatin1String("RETENUEPERSONNEL")) choice_->addItem(target.caption);
+    if (target.inImportWindow) choice_->addItem(target.caption);
   top->addWidget(choice_);
   top->addStretch();
   auto* erase = new QPushButton(QStringLiteral("Effacer les Données de l'Annexe"), this);

@@ -1,10 +1,12 @@
 #include "withholdings/core/operation.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
+#include "withholdings/core/lookups.h"
 #include "withholdings/core/recordrules.h"
 #include "withholdings/core/withholdinglists.h"
 
@@ -42,6 +44,28 @@ bool sameHeader(const Row& a, const Row& b) {
     if (!it.value().isNull() && it.value().toString() != other.toString()) return false;
   }
   return true;
+}
+
+// The gross and withheld sums of an operation's written lines (0 without lines).
+std::pair<double, double> sumOfLines(const QSqlDatabase& db, const Row& key) {
+  QSqlQuery query =
+      runQuery(db,
+               QStringLiteral("SELECT SUM(MONTANTBRUT), SUM(MONTANTRETENUE) FROM RTENUEALASOURCE") +
+                   kOfHeader,
+               headerParameters(key));
+  std::pair<double, double> sums{0, 0};
+  if (query.next()) sums = {query.value(0).toDouble(), query.value(1).toDouble()};
+  return sums;
+}
+
+QString headerText(const Row& key) {
+  return key.value(QStringLiteral("CODESOCIETE")).toString() + u'\x1F' +
+         key.value(QStringLiteral("EXERCICE")).toString() + u'\x1F' +
+         key.value(QStringLiteral("NUMERO")).toString();
+}
+
+bool isBlank(const QVariant& value) {
+  return value.isNull() || value.toString().trimmed().isEmpty();
 }
 
 }  // namespace
@@ -182,18 +206,7 @@ void Operation::writeHeader(Row& header) {
 }
 
 void Operation::writeTotals(Row& header) {
-  QSqlQuery query = runQuery(store_.database(),
-                             QStringLiteral("SELECT SUM(MONTANTBRUT), SUM(MONTANTRETENUE) FROM "
-                                            "RTENUEALASOURCE") +
-                                 kOfHeader,
-                             headerParameters(header));
-  double gross = 0;
-  double held = 0;
-  if (query.next()) {
-    gross = query.value(0).toDouble();
-    held = query.value(1).toDouble();
-  }
-  query.finish();
+  const auto [gross, held] = sumOfLines(store_.database(), header);
   header.insert(QStringLiteral("MONTANTBRUT"), gross);
   header.insert(QStringLiteral("MONTANTRETENUE"), held);
   store_.post(kHeader, header, sorel::keyOf(kHeader, header));
@@ -247,6 +260,72 @@ void Operation::removeLine(const Row& key) {
   }
   transaction.commit();
   if (isWritten()) finished(header);
+}
+
+ImportedRows::ImportedRows(QSqlDatabase db) : db_(std::move(db)), types_(withholdingTypes(db_)) {}
+
+QString ImportedRows::completeOperation(Row& header) {
+  const QVariant code = header.value(QStringLiteral("CODE"));
+  if (code.isNull()) return {};
+  if (!thirdParties_.contains(code.toInt()))
+    thirdParties_.insert(code.toInt(), thirdPartyByCode(db_, code.toString()));
+  const std::optional<Row>& party = thirdParties_.value(code.toInt());
+  // A third party deleted since keeps the identity the file gives.
+  if (!party) return {};
+  const Row identity = withThirdParty({}, *party);
+  for (auto it = identity.cbegin(); it != identity.cend(); ++it)
+    if (isBlank(header.value(it.key()))) header.insert(it.key(), it.value());
+  return {};
+}
+
+QString ImportedRows::completeLine(Row& line) {
+  const QString number = line.value(QStringLiteral("NUMERO")).toString();
+  if (line.value(QStringLiteral("CODESOCIETE")).isNull() ||
+      line.value(QStringLiteral("EXERCICE")).isNull() || number.isEmpty())
+    return {};  // the empty key is reported as such
+  const QString key = headerText(line);
+  if (!operations_.contains(key)) {
+    const Row header = RecordStore(db_).fetch(kHeader, sorel::keyOf(kHeader, line));
+    operations_.insert(key, header.isEmpty() ? std::nullopt : std::optional<Row>(header));
+  }
+  const std::optional<Row>& header = operations_.value(key);
+  if (!header)
+    return QStringLiteral(
+               "l'opération n° %1 de l'exercice %2 (société %3) n'existe pas : "
+               "importez d'abord le fichier récapitulatif")
+        .arg(number, line.value(QStringLiteral("EXERCICE")).toString(),
+             line.value(QStringLiteral("CODESOCIETE")).toString());
+  for (const QString& column : copiedFromHeader()) line.insert(column, header->value(column));
+
+  const QVariant typeNumber = line.value(QStringLiteral("TYPERETENUE"));
+  if (typeNumber.isNull()) return {};
+  const auto type = std::find_if(types_.cbegin(), types_.cend(), [&](const WithholdingType& t) {
+    return t.number == typeNumber.toInt();
+  });
+  if (type == types_.cend())
+    return QStringLiteral("le type de retenue %1 n'existe pas").arg(typeNumber.toString());
+  if (isBlank(line.value(QStringLiteral("LIBELLERETENUE"))))
+    line.insert(QStringLiteral("LIBELLERETENUE"), type->designation.left(250));
+  if (isBlank(line.value(QStringLiteral("CATEGORIERETENUE"))))
+    line.insert(QStringLiteral("CATEGORIERETENUE"), QString::number(type->annex));
+  return {};
+}
+
+void writeOperationTotals(const QSqlDatabase& db, const QList<Row>& keys) {
+  QSet<QString> done;
+  for (const Row& key : keys) {
+    if (done.contains(headerText(key))) continue;
+    done.insert(headerText(key));
+    const auto [gross, held] = sumOfLines(db, key);
+    QVariantMap parameters = headerParameters(key);
+    parameters.insert(QStringLiteral("brut"), gross);
+    parameters.insert(QStringLiteral("retenue"), held);
+    runQuery(db,
+             QStringLiteral("UPDATE RTENUEALASOURCERECAP SET MONTANTBRUT = :brut, "
+                            "MONTANTRETENUE = :retenue") +
+                 kOfHeader,
+             parameters);
+  }
 }
 
 void removeOperation(const QSqlDatabase& db, const Row& key) {

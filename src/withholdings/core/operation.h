@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
@@ -80,6 +81,28 @@ class Operation {
   std::function<Row()> source_;
   std::function<void(const Row&)> written_;
 };
+
+// What a file's rows take from the rows they lean on, for one import (it keeps what it read).
+// An operation read from a file takes the identity of its third party where the file leaves it
+// empty; a detail line must belong to a written operation and takes its third party and dates,
+// and the wording and annex of its type where the file leaves them empty.
+class ImportedRows {
+ public:
+  explicit ImportedRows(QSqlDatabase db);
+  // Empty when the row can be taken, else why not, in French.
+  QString completeOperation(Row& header);
+  QString completeLine(Row& line);
+
+ private:
+  QSqlDatabase db_;
+  QHash<int, std::optional<Row>> thirdParties_;
+  QHash<QString, std::optional<Row>> operations_;
+  QList<WithholdingType> types_;
+};
+
+// Sets the totals of these operations (keys of their header or of their lines) to the sums of
+// their written lines, within the caller's transaction.
+void writeOperationTotals(const QSqlDatabase& db, const QList<Row>& keys);
 
 // Deletes an operation and its lines, in one transaction.
 void removeOperation(const QSqlDatabase& db, const Row& key);

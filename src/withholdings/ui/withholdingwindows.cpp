@@ -17,6 +17,7 @@
 #include "datastore/core/error.h"
 #include "datastore/core/tablecolumns.h"
 #include "forms/ui/commandhost.h"
+#include "forms/ui/listexchange.h"
 #include "forms/ui/messages.h"
 #include "reference/ui/referencewindows.h"
 #include "withholdings/core/commands.h"
@@ -274,10 +275,22 @@ const QString kChangeType = QStringLiteral("Changer Type de +eurs Saisies");
 const QString kCorrect = QStringLiteral("Corriger Exercice");
 const QString kClean = QStringLiteral("Nettoyer la base");
 
-// A command button of the strip that its issue has not brought yet.
-void laterButton(ListWindow& window, const QString& caption, const QString& hint) {
-  QPushButton* button = window.addButton(caption, nullptr);
+const QString kOperations = QStringLiteral("RTENUEALASOURCERECAP");
+const QString kExport = QStringLiteral("Export Excel");
+
+// A spreadsheet command of the strip; disabled when no subsystem serves the lists' exchanges.
+void exchangeButton(ListWindow& window, const QString& caption, const QString& hint, bool served,
+                    const std::function<void()>& action) {
+  QPushButton* button = window.addButton(caption, served ? action : std::function<void()>());
   button->setToolTip(hint);
+}
+
+// "Export Excel": the rows the list shows now.
+void exportButton(ListWindow& window, ShellContext& context, const QString& table) {
+  exchangeButton(
+      window, kExport, kExport, bool(listExchange().exportList), [&window, &context, table] {
+        listExchange().exportList(&window, context, table, window.session().model()->statement());
+      });
 }
 
 }  // namespace
@@ -332,11 +345,14 @@ TFrmsaisie::TFrmsaisie(ShellContext& context, QWidget* parent)
   addButton(kChangeType, [this] { showChangePanel(); });
   addButton(kCorrect, [this] { correctExerciseCommand(); });
   addButton(kClean, [this] { cleanCommand(); });
-  laterButton(*this, QStringLiteral("Import Récap"),
-              QStringLiteral("Importation du Fichier Récap à partir d'Excel et Autres"));
-  laterButton(*this, QStringLiteral("Import Détail"),
-              QStringLiteral("Importation Fichier détail à partir d'Excel et Autres"));
-  laterButton(*this, QStringLiteral("Export Excel"), QStringLiteral("Export Excel"));
+  const bool served = bool(listExchange().importInto);
+  exchangeButton(*this, QStringLiteral("Import Récap"),
+                 QStringLiteral("Importation du Fichier Récap à partir d'Excel et Autres"), served,
+                 [this] { importFile(kOperations); });
+  exchangeButton(*this, QStringLiteral("Import Détail"),
+                 QStringLiteral("Importation Fichier détail à partir d'Excel et Autres"), served,
+                 [this] { importFile(QStringLiteral("RTENUEALASOURCE")); });
+  exportButton(*this, context_, kOperations);
   buildMenus();
 }
 
@@ -426,6 +442,10 @@ void TFrmsaisie::removeRow() {
   refreshAll();
 }
 
+void TFrmsaisie::importFile(const QString& table) {
+  if (listExchange().importInto(this, context_, table)) refreshAll();
+}
+
 void TFrmsaisie::showChangePanel() {
   changePanel_->show();
   oldType_->setFocus();
@@ -512,7 +532,7 @@ TFrmretenuespersonnel::TFrmretenuespersonnel(ShellContext& context, QWidget* par
     : WithholdingListWindow(context, withholdings::salaryList(), withholdings::salaryEntry(),
                             salaryButtons(), QStringLiteral("TFrmretenuepersonnelmaj"), parent) {
   setObjectName(QStringLiteral("TFrmretenuespersonnel"));
-  laterButton(*this, QStringLiteral("Export Excel"), QStringLiteral("Export Excel"));
+  exportButton(*this, context_, QStringLiteral("RETENUEPERSONNEL"));
 }
 
 void TFrmretenuespersonnel::bind(EntryBinder& binder) {

@@ -77,6 +77,8 @@ class TFrmsaisie : public ListWindow {
  public slots:
   void removeRow() override;
   void showChangePanel();
+  // "Import Récap" / "Import Détail": a file into the operations or their lines.
+  void importFile(const QString& table);
   void changeTypeCommand();
   void correctExerciseCommand();
   void cleanCommand();

@@ -19,6 +19,8 @@
 #include "forms/ui/listexchange.h"
 #include "support/testdatabase.h"
 #include "support/widgettesting.h"
+#include "support/withholdingsfixture.h"
+#include "withholdings/ui/withholdingwindows.h"
 
 using namespace sorel;
 
@@ -180,6 +182,65 @@ class ExchangeWindowsTest : public QObject {
     QCOMPARE(exchange::previewRows(path, 0, 10).size(), 2);
     QVERIFY(list.isEnabled());
     ui::setListExchange(none);
+  }
+
+  // The supplier-withholding list imports detail lines (the lists then show them and the new
+  // totals) and exports what it shows; the salary list exports its rows.
+  void withholdingListsImportAndExport() {
+    test::TestDatabase base;
+    const test::WithholdingsFixture fixture(base);
+    ShellContext context = contextOf(base);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString lines = dir.filePath(QStringLiteral("detail.xlsx"));
+    {
+      exchange::XlsxWriter writer(lines);
+      writer.addHeading({QStringLiteral("NUMERO"), QStringLiteral("TYPERETENUE"),
+                         QStringLiteral("TYPEMONTANTS"), QStringLiteral("MONTANTBRUT"),
+                         QStringLiteral("TAUX")});
+      writer.addRow({3, 9, QStringLiteral("1"), 1000.0, 1.5});
+      writer.close();
+    }
+    QStringList asked;
+    ui::setListExchange(
+        {[&](QWidget* parent, ShellContext& c, const QString& table) {
+           asked << table;
+           return ui::importIntoTable(parent, c, table, lines);
+         },
+         [&](QWidget* parent, ShellContext& c, const QString& table, const Statement& listed) {
+           asked << table;
+           ui::exportListed(parent, c, table, listed,
+                            dir.filePath(table + QStringLiteral(".xlsx")));
+         }});
+    ui::TFrmsaisie list(context);
+    list.show();
+    const int sideRows = list.sidePanel()->session().model()->rowCount();
+    answerDialog<ui::ImportMappingDialog>([](ui::ImportMappingDialog* d) { d->accept(); });
+    test::BoxCloser closer;
+    list.findChild<QPushButton*>(QStringLiteral("Import Détail"))->click();
+    QCOMPARE(asked, QStringList{QStringLiteral("RTENUEALASOURCE")});
+    QCOMPARE(closer.texts, QStringList{exchange::importDoneMessage(1)});
+    QCOMPARE(list.sidePanel()->session().model()->rowCount(), sideRows + 1);
+    const Row third = list.session().row(2);
+    QCOMPARE(third.value(QStringLiteral("NUMERO")).toInt(), 3);
+    QCOMPARE(third.value(QStringLiteral("MONTANTBRUT")).toDouble(), 6000.0);
+
+    list.findChild<QPushButton*>(QStringLiteral("Export Excel"))->click();
+    QCOMPARE(asked.last(), QStringLiteral("RTENUEALASOURCERECAP"));
+    QCOMPARE(
+        exchange::previewRows(dir.filePath(QStringLiteral("RTENUEALASOURCERECAP.xlsx")), 0, 100)
+            .size(),
+        1 + list.session().model()->rowCount());
+    QVERIFY(list.findChild<QPushButton*>(QStringLiteral("Import Récap"))->isEnabled());
+
+    ui::TFrmretenuespersonnel salaries(context);
+    salaries.show();
+    salaries.findChild<QPushButton*>(QStringLiteral("Export Excel"))->click();
+    QCOMPARE(asked.last(), QStringLiteral("RETENUEPERSONNEL"));
+    QCOMPARE(
+        exchange::previewRows(dir.filePath(QStringLiteral("RETENUEPERSONNEL.xlsx")), 0, 100).size(),
+        1 + fixture.salaryMonths.size());
+    ui::setListExchange({});
   }
 };
 
