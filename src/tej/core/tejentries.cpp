@@ -23,7 +23,7 @@ EntryField field(const char* label, const char* column, FieldKind kind = FieldKi
   return f;
 }
 
-EntryDefinition group(const char* table, QList<EntryField> fields) {
+EntryDefinition tejGroup(const char* table, QList<EntryField> fields) {
   EntryDefinition definition;
   definition.table = QString::fromLatin1(table);
   definition.title = QStringLiteral("TEJ");
@@ -46,25 +46,25 @@ const QList<ExtrasGroup>& extrasGroups() {
     QList<ExtrasGroup> list;
     list << ExtrasGroup{
         QStringLiteral("TIERS"),
-        group("TIERSTEJ",
-              QList<EntryField>{
-                  field("Type identifiant TEJ", "TYPEIDENTIFIANTTEJ", FieldKind::Choice, kinds)} +
-                  contact +
-                  QList<EntryField>{field("Pays (ISO)", "PAYS"),
-                                    field("Résident", "RESIDENT", FieldKind::Choice, resident)}),
+        tejGroup("TIERSTEJ",
+                 QList<EntryField>{field("Type identifiant TEJ", "TYPEIDENTIFIANTTEJ",
+                                         FieldKind::Choice, kinds)} +
+                     contact +
+                     QList<EntryField>{field("Pays (ISO)", "PAYS"),
+                                       field("Résident", "RESIDENT", FieldKind::Choice, resident)}),
         sameColumn(QStringLiteral("CODE"), QStringLiteral("CODE"))};
     list << ExtrasGroup{
         QStringLiteral("PERSONNEL"),
-        group("PERSONNELTEJ", contact + QList<EntryField>{field("Pays (ISO)", "PAYS")}),
+        tejGroup("PERSONNELTEJ", contact + QList<EntryField>{field("Pays (ISO)", "PAYS")}),
         sameColumn(QStringLiteral("MATRICULE"), QStringLiteral("MATRICULE"))};
     list << ExtrasGroup{QStringLiteral("TYPERETENUE"),
-                        group("TYPERETENUETEJ", {field("Code opération TEJ", "CODEOPERATION")}),
+                        tejGroup("TYPERETENUETEJ", {field("Code opération TEJ", "CODEOPERATION")}),
                         sameColumn(QStringLiteral("NUMEROTYPE"), QStringLiteral("NUMEROTYPE"))};
     list << ExtrasGroup{
         QStringLiteral("SOCIETE"),
-        group("SOCIETETEJ", {field("Catégorie TEJ", "CATEGORIETEJ", FieldKind::Choice,
-                                   utf8List({"  : selon la catégorie (M = PM, sinon PP)",
-                                             "PP: Personne physique", "PM: Personne morale"}))}),
+        tejGroup("SOCIETETEJ", {field("Catégorie TEJ", "CATEGORIETEJ", FieldKind::Choice,
+                                      utf8List({"  : selon la catégorie (M = PM, sinon PP)",
+                                                "PP: Personne physique", "PM: Personne morale"}))}),
         [](const Row& row) {
           const QString code = declarantCode(row);
           return code.trimmed().size() < 12 ? Row() : Row{{QStringLiteral("CODESOCIETE"), code}};
@@ -72,6 +72,34 @@ const QList<ExtrasGroup>& extrasGroups() {
     return list;
   }();
   return groups;
+}
+
+}  // namespace sorel::tej
+
+namespace sorel::tej {
+
+const ExtrasGroup& detailLineGroup() {
+  static const ExtrasGroup group = [] {
+    const QStringList yesNo = utf8List({"N: Non (par défaut)", "O: Oui"});
+    return ExtrasGroup{
+        QStringLiteral("RTENUEALASOURCE"),
+        tejGroup(
+            "RTENUEALASOURCETEJ",
+            {field("Montant TVA (compris dans le brut)", "MONTANTTVA"),
+             field("Taux TVA %", "TAUXTVA"), field("Année de facturation", "ANNEEFACTURATION"),
+             field("Convention de non double imposition", "CNPC", FieldKind::Choice, yesNo),
+             field("Retenue prise en charge par le payeur", "PCHARGE", FieldKind::Choice, yesNo)}),
+        [](const Row& line) {
+          Row key;
+          for (const char* column : {"CODESOCIETE", "EXERCICE", "NUMERO", "TYPERETENUE"}) {
+            const QVariant value = line.value(QString::fromLatin1(column));
+            if (value.toString().trimmed().isEmpty()) return Row();
+            key.insert(QString::fromLatin1(column), value);
+          }
+          return key;
+        }};
+  }();
+  return group;
 }
 
 }  // namespace sorel::tej

@@ -17,4 +17,8 @@ struct ExtrasGroup {
 
 const QList<ExtrasGroup>& extrasGroups();
 
+// The "TEJ" group of the supplier-withholding entry window: the values of one detail line
+// (RTENUEALASOURCETEJ), keyed by the line's key; its entry table is the line's.
+const ExtrasGroup& detailLineGroup();
+
 }  // namespace sorel::tej

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "forms/ui/commandhost.h"
 #include "forms/ui/entrywindow.h"
 #include "forms/ui/frame.h"
+#include "forms/ui/linegrid.h"
 #include "forms/ui/messages.h"
 #include "tej/core/certificates.h"
 #include "tej/core/tejfiling.h"
@@ -39,6 +41,14 @@ void registerTejGroups(ShellContext& context) {
         showError(&window, error.message());  // the window opens without its TEJ group
       }
     });
+  // The supplier-withholding window: the group of its detail lines.
+  EntryWindow::addExtension(QStringLiteral("RTENUEALASOURCERECAP"), [](EntryWindow& window) {
+    try {
+      window.addSection(new TejLineGroup(*current, window));
+    } catch (const Error& error) {
+      showError(&window, error.message());
+    }
+  });
 }
 
 void registerTejCommands(CommandHost& main) {
@@ -49,16 +59,11 @@ void registerTejCommands(CommandHost& main) {
   });
 }
 
-TejGroup::TejGroup(ShellContext& context, const tej::ExtrasGroup& group, EntryWindow& window)
-    : QGroupBox(group.definition.title), context_(context), group_(group) {
+TejFields::TejFields(ShellContext& context, const tej::ExtrasGroup& group, const QString& title)
+    : QGroupBox(title), context_(context), group_(group) {
   setObjectName(QStringLiteral("TEJ"));
-  const QSqlDatabase db = context_.database();
-  const Row opened = window.record().originalKey().isEmpty() ? Row() : window.record().row();
-  previousKey_ = opened.isEmpty() ? Row() : group_.keyOf(opened);
-  const Row stored =
-      previousKey_.isEmpty() ? Row() : tej::readExtras(db, group_.definition.table, previousKey_);
-  record_ = std::make_unique<EntryRecord>(group_.definition,
-                                          tableColumns(db, group_.definition.table), stored);
+  record_ = std::make_unique<EntryRecord>(
+      group_.definition, tableColumns(context_.database(), group_.definition.table), Row{});
   auto* form = new QFormLayout(this);
   form->setLabelAlignment(Qt::AlignRight);
   for (const EntryField& f : group_.definition.fields) {
@@ -66,24 +71,62 @@ TejGroup::TejGroup(ShellContext& context, const tej::ExtrasGroup& group, EntryWi
     if (f.kind == FieldKind::Choice) {
       auto* box = new QComboBox(this);
       box->addItems(f.choices);
-      box->setCurrentIndex(
-          qMax(0, choiceIndex(f.choices, record_->row().value(f.column), f.codeWidth)));
       connect(box, &QComboBox::textActivated, this, [this, f](const QString& entry) {
         record_->setValue(f.column, choiceCode(entry, f.codeWidth).trimmed());
+        edited();
       });
       editor = box;
     } else {
-      auto* edit = new QLineEdit(record_->text(f.column), this);
+      auto* edit = new QLineEdit(this);
       if (const int max = record_->maxLength(f.column); max > 0) edit->setMaxLength(max);
       if (f.kind == FieldKind::Date) edit->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
       connect(edit, &QLineEdit::textEdited, this,
               [this, f](const QString& text) { record_->setText(f.column, text); });
+      connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (edit->isModified()) {
+          edit->setModified(false);
+          edited();
+        }
+      });
       editor = edit;
     }
     editor->setObjectName(f.column);
     fields_.insert(f.column, editor);
     form->addRow(f.label, editor);
   }
+}
+
+void TejFields::load(const Row& key) {
+  const Row stored =
+      key.isEmpty() ? Row() : tej::readExtras(context_.database(), group_.definition.table, key);
+  record_ = std::make_unique<EntryRecord>(
+      group_.definition, tableColumns(context_.database(), group_.definition.table), stored);
+  for (const EntryField& f : group_.definition.fields) {
+    QWidget* editor = fields_.value(f.column);
+    const QSignalBlocker quiet(editor);
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+      box->setCurrentIndex(qMax(0, choiceIndex(f.choices, stored.value(f.column), f.codeWidth)));
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+      edit->setText(record_->text(f.column));
+  }
+}
+
+QWidget* TejFields::field(const QString& column) const {
+  return fields_.value(column);
+}
+
+Row TejFields::values(const Row& entryRow) const {
+  Row row = record_->row();
+  const Row key = group_.keyOf(entryRow);
+  for (auto it = key.cbegin(); it != key.cend(); ++it) row.insert(it.key(), it.value());
+  return row;
+}
+
+TejGroup::TejGroup(ShellContext& context, const tej::ExtrasGroup& group, EntryWindow& window)
+    : TejFields(context, group, group.definition.title) {
+  const Row opened = window.record().originalKey().isEmpty() ? Row() : window.record().row();
+  previousKey_ = opened.isEmpty() ? Row() : group_.keyOf(opened);
+  load(previousKey_);
   window.addSaveSteps(
       [this](const Row& row) {
         const Row key = group_.keyOf(row);
@@ -100,15 +143,79 @@ TejGroup::TejGroup(ShellContext& context, const tej::ExtrasGroup& group, EntryWi
       });
 }
 
-QWidget* TejGroup::field(const QString& column) const {
-  return fields_.value(column);
+TejLineGroup::TejLineGroup(ShellContext& context, EntryWindow& window)
+    : TejFields(context, tej::detailLineGroup(), QStringLiteral("&TEJ de la ligne")),
+      window_(window) {
+  state_ = new QLabel(this);
+  state_->setObjectName(QStringLiteral("EtatLigne"));
+  state_->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+  qobject_cast<QFormLayout*>(layout())->insertRow(0, state_);
+  setEnabled(false);
 }
 
-Row TejGroup::values(const Row& entryRow) const {
-  Row row = record_->row();
-  const Row key = group_.keyOf(entryRow);
-  for (auto it = key.cbegin(); it != key.cend(); ++it) row.insert(it.key(), it.value());
-  return row;
+void TejLineGroup::showEvent(QShowEvent* event) {
+  attach();
+  TejFields::showEvent(event);
+}
+
+void TejLineGroup::attach() {
+  if (grid_) return;
+  grid_ = window_.findChild<LineGrid*>();
+  if (!grid_) return;
+  // Under the lines and their totals, and after the grid in the order of Tab and Enter.
+  if (auto* layout = qobject_cast<QVBoxLayout*>(window_.layout())) {
+    layout->removeWidget(this);
+    layout->insertWidget(layout->count() - 2, this);
+  }
+  QWidget* previous = grid_;
+  for (const EntryField& f : group_.definition.fields) {
+    QWidget::setTabOrder(previous, fields_.value(f.column));
+    previous = fields_.value(f.column);
+  }
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &TejLineGroup::follow);
+  connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &TejLineGroup::follow);
+  connect(grid_->model(), &QAbstractItemModel::modelReset, this, &TejLineGroup::follow);
+  connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this, &TejLineGroup::follow);
+  connect(grid_->lines(), &LinesModel::written, this, &TejLineGroup::follow);
+  follow();
+}
+
+void TejLineGroup::follow() {
+  const QModelIndex at = grid_ ? grid_->currentIndex() : QModelIndex();
+  LinesModel* lines = grid_ ? grid_->lines() : nullptr;
+  const int row = at.isValid() ? at.row() : -1;
+  const bool written = row >= 0 && !lines->isNew(row) && !lines->isChanged(row);
+  const Row key = written ? group_.keyOf(lines->line(row)) : Row();
+  if (row == line_ && key == key_) return;
+  line_ = row;
+  key_ = key;
+  try {
+    load(key_);
+  } catch (const Error& error) {
+    showError(this, error.message());
+  }
+  setEnabled(!key_.isEmpty());
+  state_->setText(state());
+}
+
+QString TejLineGroup::state() const {
+  if (line_ < 0) return QStringLiteral("Aucune ligne de détail.");
+  if (key_.isEmpty())
+    return QStringLiteral("Ligne %1 pas encore enregistrée : validez-la d'abord.").arg(line_ + 1);
+  return QStringLiteral("Ligne %1, type %2.")
+      .arg(line_ + 1)
+      .arg(key_.value(QStringLiteral("TYPERETENUE")).toString());
+}
+
+void TejLineGroup::edited() {
+  if (key_.isEmpty()) return;
+  try {
+    tej::saveExtras(context_.database(), group_.definition.table, values(key_));
+  } catch (const Error& error) {
+    // The typed value stays in its field for correction.
+    showError(this, QStringLiteral("Groupe TEJ : ") + error.message());
+  }
 }
 
 TFrmcertificatstej::TFrmcertificatstej(ShellContext& context, QWidget* parent)

@@ -16,6 +16,7 @@ namespace sorel::ui {
 
 class CommandHost;
 class EntryWindow;
+class LineGrid;
 
 // The "Certificats TEJ" command of the ribbon and the "TEJ" groups of the third-party,
 // personnel, withholding-type and company entry windows.
@@ -24,22 +25,64 @@ void registerTejCommands(CommandHost& main);
 // groups of the windows opened afterwards read that context.
 void registerTejGroups(ShellContext& context);
 
-// The "TEJ" group of an entry window: the values kept in a table of our own for the window's
-// row, checked before the row is saved and saved with it.
-class TejGroup : public QGroupBox {
+// The fields of a "TEJ" group over the values kept for one row in a table of our own.
+class TejFields : public QGroupBox {
   Q_OBJECT
  public:
-  TejGroup(ShellContext& context, const tej::ExtrasGroup& group, EntryWindow& window);
+  TejFields(ShellContext& context, const tej::ExtrasGroup& group, const QString& title);
   QWidget* field(const QString& column) const;
 
- private:
+ protected:
+  // Shows the values kept under key (none kept: empty fields; empty key: empty fields).
+  void load(const Row& key);
+  // The values typed, under the key of the row they belong to.
   Row values(const Row& entryRow) const;
+  // Called after a field is left (a text box) or a choice made.
+  virtual void edited() {}
 
   ShellContext& context_;
   const tej::ExtrasGroup& group_;
   std::unique_ptr<EntryRecord> record_;
-  Row previousKey_;
   QHash<QString, QWidget*> fields_;
+};
+
+// The "TEJ" group of an entry window: the values kept in a table of our own for the window's
+// row, checked before the row is saved and saved with it.
+class TejGroup : public TejFields {
+  Q_OBJECT
+ public:
+  TejGroup(ShellContext& context, const tej::ExtrasGroup& group, EntryWindow& window);
+
+ private:
+  Row previousKey_;
+};
+
+// The "TEJ" group of the supplier-withholding entry window: the values of the detail line under
+// the grid's cursor, saved as soon as a field is left. A line not written yet (or changed and
+// not written again) has no values to edit: the group says so and stays disabled. Alt+T reaches
+// it from the grid; Enter goes from field to field as in the rest of the window.
+class TejLineGroup : public TejFields {
+  Q_OBJECT
+ public:
+  TejLineGroup(ShellContext& context, EntryWindow& window);
+  // The line the group shows (-1: none) and what it says about it.
+  int line() const { return line_; }
+  QString state() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void edited() override;
+
+ private:
+  // Finds the window's detail grid, once it is built, and follows its cursor.
+  void attach();
+  void follow();
+
+  EntryWindow& window_;
+  LineGrid* grid_ = nullptr;
+  QLabel* state_ = nullptr;
+  int line_ = -1;
+  Row key_;
 };
 
 // The monthly certificate file of the active company: month, the month's state against the

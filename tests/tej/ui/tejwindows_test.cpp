@@ -13,10 +13,23 @@
 #include "reference/ui/referencewindows.h"
 #include "support/testdatabase.h"
 #include "support/widgettesting.h"
+#include "support/withholdingsfixture.h"
 #include "tej/core/tejfixture.h"
 #include "tej/ui/tejwindows.h"
+#include "withholdings/ui/tfrmsaisiemaj.h"
+#include "withholdings/ui/withholdingwindows.h"
 
 using namespace sorel;
+
+namespace {
+
+// Puts the detail grid's cursor on a line.
+void goToLine(ui::TFrmsaisiemaj* entry, int line) {
+  entry->grid()->setFocus();
+  entry->grid()->setCurrentIndex(entry->grid()->model()->index(line, 0));
+}
+
+}  // namespace
 
 class TejWindowsTest : public QObject {
   Q_OBJECT
@@ -40,6 +53,79 @@ class TejWindowsTest : public QObject {
   }
 
  private slots:
+  // The supplier-withholding window's group follows the detail line under the cursor: reached
+  // by Alt+T, typed with Enter from field to field, saved field by field under the line's key; a
+  // bad value is named and not saved; a line not written yet cannot take values.
+  void supplierWindowTejGroupFollowsTheDetailLine() {
+    test::TestDatabase base;
+    const test::WithholdingsFixture fixture(base);
+    ShellContext context{&base.data()};
+    context.company.CodeSociete = fixture.scope.codeSociete;
+    context.company.Exercice = fixture.scope.exercice;
+    ui::registerTejGroups(context);
+    ui::TFrmsaisie list(context);
+    list.show();
+    list.panel()->selectRow(0);  // operation 1: types 5 and 32
+    list.modifyRow();
+    const QList<ui::TFrmsaisiemaj*> entries = list.findChildren<ui::TFrmsaisiemaj*>();
+    QVERIFY(!entries.isEmpty());
+    ui::TFrmsaisiemaj* entry = entries.last();
+    entry->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(entry));
+    auto* group = entry->findChild<ui::TejLineGroup*>();
+    QVERIFY(group);
+    const auto field = [group](const char* column) {
+      return qobject_cast<QLineEdit*>(group->field(QString::fromLatin1(column)));
+    };
+    const auto stored = [&base](const char* column, int type) {
+      return scalar(base.db(), QStringLiteral("SELECT %1 FROM RTENUEALASOURCETEJ WHERE NUMERO = 1 "
+                                              "AND TYPERETENUE = %2")
+                                   .arg(QLatin1String(column))
+                                   .arg(type));
+    };
+
+    goToLine(entry, 0);
+    QVERIFY(group->isEnabled());
+    QCOMPARE(group->state(), QStringLiteral("Ligne 1, type 5."));
+    QTest::keyClick(entry->grid(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), field("MONTANTTVA"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("190"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), field("TAUXTVA"));
+    QCOMPARE(stored("MONTANTTVA", 5).toDouble(), 190.0);
+    {
+      test::BoxCloser closer;
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dix-neuf"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QCOMPARE(closer.texts.size(), 1);
+      QVERIFY(closer.texts[0].contains(QStringLiteral("TAUXTVA")) ||
+              closer.texts[0].contains(QStringLiteral("Taux TVA")));
+    }
+    QCOMPARE(field("TAUXTVA")->text(), QStringLiteral("dix-neuf"));  // kept for correction
+    QVERIFY(stored("TAUXTVA", 5).isNull());
+    entry->activateWindow();  // back from the message
+    QVERIFY(QTest::qWaitForWindowActive(entry));
+    field("TAUXTVA")->setFocus();
+    field("TAUXTVA")->clear();
+    QTest::keyClicks(field("TAUXTVA"), QStringLiteral("19"));
+    QTest::keyClick(field("TAUXTVA"), Qt::Key_Return);
+    QCOMPARE(stored("TAUXTVA", 5).toDouble(), 19.0);
+    QCOMPARE(stored("MONTANTTVA", 5).toDouble(), 190.0);
+
+    // The other line shows its own (empty) values, and the first one its own again.
+    goToLine(entry, 1);
+    QCOMPARE(group->state(), QStringLiteral("Ligne 2, type 32."));
+    QVERIFY(field("MONTANTTVA")->text().isEmpty());
+    goToLine(entry, 0);
+    QVERIFY(field("MONTANTTVA")->text().startsWith(QStringLiteral("190")));
+
+    // A new line, not written: nothing to edit.
+    entry->findChild<QPushButton*>(QStringLiteral("Ajouter Ligne Détail"))->click();
+    QVERIFY(!group->isEnabled());
+    QVERIFY(group->state().contains(QStringLiteral("pas encore enregistrée")));
+    entry->grid()->lines()->cancel(entry->grid()->currentIndex().row());
+  }
+
   // Typed from the keyboard through the third party's fields into its TEJ group, saved with it,
   // shown again when the third party is changed.
   void thirdPartyTejGroupIsTypedSavedAndShownAgain() {
