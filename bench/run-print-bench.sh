@@ -39,9 +39,9 @@ preview() {  # preview MODE: the bench's line, then "seconds peak-kilobytes"
 }
 echo
 printf '%-44s %10s %10s %8s\n' "Aperçu, $rows lignes" "secondes" "Mo max" "pages"
-read -r _ first_s _ first_pages < <(preview first | head -n 1)
-read -r _ _ all_s _ _ all_kb < <(preview all | tr '\n' ' ')
-read -r _ whole_s whole_pages _ whole_kb < <(preview whole | tr '\n' ' ')
+read -r _ first_s _ first_pages _ < <(preview first | paste -sd' ')
+read -r _ _ all_s _ _ all_kb < <(preview all | paste -sd' ')
+read -r _ whole_s whole_pages _ whole_kb < <(preview whole | paste -sd' ')
 printf '%-44s %10s %10s %8s\n' "première page (page par page)" "$first_s" "" "$first_pages"
 printf '%-44s %10s %10d %8s\n' "toutes les pages, derrière la première" "$all_s" $((all_kb / 1024)) ""
 printf '%-44s %10s %10d %8s\n' "toutes les pages avant la première (avant)" "$whole_s" $((whole_kb / 1024)) "$whole_pages"
