@@ -7,10 +7,10 @@
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
+#include "reference/core/referencelists.h"
 #include "forms/core/entrydefinition.h"
 #include "forms/core/listsession.h"
 #include "forms/core/pickerslots.h"
-#include "reference/core/referencelists.h"
 #include "support/testdatabase.h"
 
 namespace sorel {
@@ -180,9 +180,7 @@ TEST_F(BrowseTest, EntryFieldsPadConvertAndRefuseWithTheColumnNamed) {
   good.setText(QStringLiteral("MATRICULE"), QStringLiteral("000002"));
   good.setText(QStringLiteral("DATEDEBUT"), QStringLiteral("15/03/2023"));
   staff.save(good.row());
-  EXPECT_EQ(store
-                .fetch(QStringLiteral("PERSONNEL"),
-                       {{QStringLiteral("MATRICULE"), QStringLiteral("000002")}})
+  EXPECT_EQ(store.fetch(QStringLiteral("PERSONNEL"), {{QStringLiteral("MATRICULE"), QStringLiteral("000002")}})
                 .value(QStringLiteral("DATEDEBUT"))
                 .toDate(),
             QDate(2023, 3, 15));
@@ -193,8 +191,7 @@ TEST_F(BrowseTest, EntryFieldsPadConvertAndRefuseWithTheColumnNamed) {
 TEST_F(BrowseTest, AFailedPostLeavesTheTableAsItWas) {
   addThirdParty(store, 7, QStringLiteral("SEPT"));
   tiers.open();
-  Row duplicate{{QStringLiteral("CODE"), 7},
-                {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("AUTRE")}};
+  Row duplicate{{QStringLiteral("CODE"), 7}, {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("AUTRE")}};
   EXPECT_THROW(tiers.save(duplicate), Error);
   EXPECT_THROW(tiers.remove(5), Error);  // no current row
   EXPECT_EQ(shown(*tiers.model(), 1), QStringList{QStringLiteral("SEPT")});
