@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
@@ -50,6 +51,7 @@ QList<QVariant> totals(const QSqlDatabase& db, const AnnexDescriptor& annex, con
 }
 
 int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
+  requireCompany(scope);
   QVariantMap p = parameters(scope);
   p.insert(QStringLiteral("previous"), previousExercise(annex, scope));
 
@@ -93,6 +95,7 @@ int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const
 }
 
 int deleteAll(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
+  requireCompany(scope);
   Transaction transaction(db);
   QSqlQuery query =
       runQuery(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(annex.table, inScope(annex)),

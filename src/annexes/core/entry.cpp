@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::annexes {
@@ -54,7 +55,32 @@ Row thirdPartyChosen(const Row& row, const Row& thirdParty) {
                 thirdParty.value(QStringLiteral("IDENTIFIANT")));
   result.insert(QStringLiteral("RAISONSOCIALE"),
                 thirdParty.value(QStringLiteral("NOMBENEFICIAIRE")));
+  const QString kind = personKindOf(thirdParty.value(QStringLiteral("TYPEIDENTIFIANT")).toString(),
+                                    thirdParty.value(QStringLiteral("IDENTIFIANT")).toString());
+  if (thirdParty.value(QStringLiteral("PHYSIQUEMORALE")).toString().trimmed().isEmpty() &&
+      !kind.isEmpty())
+    result.insert(QStringLiteral("PHYSIQUEMORALE"), kind);
   return result;
+}
+
+QString personKindOf(const QString& typeIdentifiant, const QString& identifiant) {
+  const QString kind = typeIdentifiant.trimmed();
+  if (kind == QLatin1String("2") || kind == QLatin1String("3")) return QStringLiteral("1");
+  // A tax number: 7 digits, the key, the VAT code, then the category.
+  const QString number = identifiant.trimmed();
+  if (kind != QLatin1String("1") || number.size() != 13) return {};
+  if (number.at(9) == u'M') return QStringLiteral("2");
+  if (number.at(9) == u'P') return QStringLiteral("1");
+  return {};
+}
+
+void checkBeforeSave(const AnnexDescriptor& annex, const Row& row) {
+  if (annex.number < 2 || annex.number > 4) return;
+  if (!row.value(QStringLiteral("PHYSIQUEMORALE")).toString().trimmed().isEmpty()) return;
+  throw Error(QStringLiteral("%1, N° d'ordre %2 : choisissez « Physique/Morale » (1 : Personne "
+                             "Physique, 2 : Personne Morale) ; sans elle la retenue n'entre dans "
+                             "aucune ligne du récapitulatif.")
+                  .arg(annex.name, row.value(QStringLiteral("NUMEROORDRE")).toString()));
 }
 
 bool namesKnownBeneficiary(const QSqlDatabase& db, const AnnexDescriptor& annex,

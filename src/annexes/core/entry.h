@@ -28,8 +28,16 @@ QString typeChoiceStatement(const AnnexDescriptor& annex);
 // Annexe I: the picked employee (a PERSONNEL row) fills the identity and the period of work:
 // start on the hiring date when it falls in the exercise, else 1 January; end 31 December.
 Row employeeChosen(const Row& row, const Row& employee, const QString& exercice);
-// Annexes II to VI: the picked third party (a TIERS row) fills the beneficiary's identity.
+// Annexes II to VI: the picked third party (a TIERS row) fills the beneficiary's identity. Its
+// "Physique/Morale" is copied, or, when the third party has none, told by its identifier where
+// the identifier tells it (personKindOf).
 Row thirdPartyChosen(const Row& row, const Row& thirdParty);
+// "1" (natural person) for an identity card or residence card, "1" or "2" for a tax number of
+// category P or M; empty when the identifier does not tell.
+QString personKindOf(const QString& typeIdentifiant, const QString& identifiant);
+// The check of the OK of an entry window: Annexes II to IV refuse an empty "Physique/Morale",
+// which would keep the row's withholding out of the summary. Throws Error in French.
+void checkBeforeSave(const AnnexDescriptor& annex, const Row& row);
 // Whether the beneficiary button shows no list because the identifier typed already names an
 // employee's MATRICULE (Annexe I, ignoring case) or a third party's CODE (the others).
 bool namesKnownBeneficiary(const QSqlDatabase& db, const AnnexDescriptor& annex,

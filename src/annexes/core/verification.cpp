@@ -1,5 +1,6 @@
 #include "annexes/core/verification.h"
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
@@ -64,6 +65,7 @@ void applyVerification(const AnnexDescriptor& annex, Row& row) {
 }
 
 void verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
+  requireCompany(scope);
   try {
     Transaction transaction(db);
     runQuery(db, verificationStatement(annex), scopeParameters(scope));
@@ -76,6 +78,7 @@ void verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& s
 }
 
 void verifyAll(const QSqlDatabase& db, const Scope& scope) {
+  requireCompany(scope);
   Transaction transaction(db);
   for (const AnnexDescriptor* annex : allAnnexes()) verify(db, *annex, scope);
   transaction.commit();

@@ -67,6 +67,7 @@ void bindAnnexEntry(EntryWindow& window, const AnnexDescriptor& annex, ShellCont
   window.setLeaveHook([&window, &annex](const QString& key) {
     show(window, annexes::leaveField(annex, window.record().row(), key));
   });
+  window.addSaveSteps([&annex](const Row& row) { annexes::checkBeforeSave(annex, row); }, {});
   const QString hint = QStringLiteral("Choisir Type des Retenues");
   QToolButton* type = window.addButtonBeside(annex.typeColumn, QStringLiteral("…"), hint);
   type->setObjectName(QStringLiteral("ChoisirType"));

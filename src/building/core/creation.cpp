@@ -11,6 +11,7 @@
 #include "building/core/annexrowbuilder.h"
 #include "building/core/creationmapping.h"
 #include "building/core/transfers.h"
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
@@ -227,6 +228,7 @@ Row plannedAnnexRow(const PlannedRow& planned, const Scope& scope) {
 
 CreationPlan planCreation(const QSqlDatabase& db, const ActiveCompany& company, const QDate& from,
                           const QDate& to) {
+  requireCompany(company.scope());
   if (!from.isValid() || !to.isValid())
     throw Error(QStringLiteral("Les dates « Du » et « Au » doivent être des dates valides."));
   if (from > to)

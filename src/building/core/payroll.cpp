@@ -10,6 +10,7 @@
 #include "annexes/core/annexcommands.h"
 #include "annexes/core/annexdescriptor.h"
 #include "building/core/annexrowbuilder.h"
+#include "datastore/core/activecompany.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
@@ -263,6 +264,7 @@ QString previewText(const PayrollPreview& preview) {
 
 void replaceAnnexeI(const QSqlDatabase& db, const ActiveCompany& company,
                     const PayrollPreview& preview) {
+  requireCompany(company.scope());
   const annexes::AnnexDescriptor& annex = annexes::annex(1);
   Transaction transaction(db);
   annexes::deleteAll(db, annex, company.scope());

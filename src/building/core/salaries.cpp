@@ -7,12 +7,14 @@
 #include "annexes/core/annexdescriptor.h"
 #include "building/core/annexrowbuilder.h"
 #include "building/core/creation.h"
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::building {
 
 SalariesResult annexeIFromSalaries(const QSqlDatabase& db, const ActiveCompany& company) {
+  requireCompany(company.scope());
   const annexes::AnnexDescriptor& annex = annexes::annex(1);
   const Scope scope = company.scope();
 

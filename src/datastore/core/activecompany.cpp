@@ -7,7 +7,19 @@
 
 namespace sorel {
 
+const QString kNoCompanyMessage = QStringLiteral(
+    "Aucune société n'est ouverte : ouvrez d'abord une société depuis la liste des sociétés.");
+
+QString ActiveCompany::refusal() const {
+  return isOpen() ? QString() : kNoCompanyMessage;
+}
+
+void requireCompany(const Scope& scope) {
+  if (scope.codeSociete.trimmed().isEmpty()) throw Error(kNoCompanyMessage);
+}
+
 QString ActiveCompany::label() const {
+  if (!isOpen()) return QStringLiteral("Societeactive");
   return RaisonSociale.trimmed() + QStringLiteral("   ") + CodeSociete +
          QStringLiteral("  Exercice: ") + Exercice;
 }
@@ -43,6 +55,7 @@ ActiveCompany activeCompanyFromRow(const Row& row) {
 }
 
 ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12, const QString& exercice) {
+  requireCompany({code12, exercice});
   QSqlQuery query = runQuery(db,
                              QStringLiteral("SELECT * FROM SOCIETE WHERE IDENTIFIANT || CLE || "
                                             "CATEGORIE || ETABSECONDAIRE = :code"),

@@ -25,11 +25,23 @@ struct ActiveCompany {
   QString Tva;
   QString AjouterAnnexeVII;
 
-  bool isOpen() const { return !CodeSociete.isEmpty(); }
+  // A company is open when its declarant code holds more than spaces.
+  bool isOpen() const { return !CodeSociete.trimmed().isEmpty(); }
   Scope scope() const { return {CodeSociete, Exercice}; }
-  // The main window's line: name trimmed, three spaces, code, "  Exercice: ", exercise.
+  // What a window or command that works on the active company says when none is open; empty
+  // when one is. Windows show it instead of opening.
+  QString refusal() const;
+  // The main window's line: name trimmed, three spaces, code, "  Exercice: ", exercise;
+  // "Societeactive" while no company is open.
   QString label() const;
 };
+
+// The message of every refusal to work without a company.
+extern const QString kNoCompanyMessage;
+
+// Throws Error (kNoCompanyMessage) when the scope names no company: every core command that
+// works on one company starts with it.
+void requireCompany(const Scope& scope);
 
 // The context of a SOCIETE row as read (upper-case columns). An empty row (opening from an empty
 // list) gives empty texts and the exercise "0".
@@ -39,7 +51,7 @@ ActiveCompany activeCompanyFromRow(const Row& row);
 QString declarantCode(const Row& row);
 
 // The company whose declarant code is code12 (as stored, 12 characters), with its own exercise,
-// or the given exercise when not empty. Throws Error when no company has that code.
+// or the given exercise when not empty. Throws Error when the code is blank or no company has it.
 ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12,
                           const QString& exercice = {});
 

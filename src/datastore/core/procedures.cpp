@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 
+#include "datastore/core/activecompany.h"
+#include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::procedures {
@@ -18,14 +20,31 @@ void effacerRecap(const QSqlDatabase& db) {
   transaction.commit();
 }
 
-int apurement(const QSqlDatabase& db, const QString& exercice) {
+QList<TableCount> apurement(const QSqlDatabase& db, const Scope& scope) {
+  requireCompany(scope);
+  static const QStringList tables = {QStringLiteral("RTENUEALASOURCERECAP"),
+                                     QStringLiteral("RTENUEALASOURCE"),
+                                     QStringLiteral("RETENUEPERSONNEL"),
+                                     QStringLiteral("RISTOURNE"), QStringLiteral("RETENUECLIENT")};
   Transaction transaction(db);
-  int removed = 0;
+  QList<TableCount> removed;
   {
-    QSqlQuery query = runQuery(db, QStringLiteral("SELECT * FROM APUREMENT(:exercice)"),
-                               {{QStringLiteral("exercice"), exercice}});
-    if (query.next()) removed = query.value(0).toInt();
+    QSqlQuery query = runQuery(db,
+                               QStringLiteral("SELECT NOMTABLE, LIGNESSUPPRIMEES FROM "
+                                              "APUREMENT(:codesociete, :exercice)"),
+                               {{QStringLiteral("codesociete"), scope.codeSociete},
+                                {QStringLiteral("exercice"), scope.exercice}});
+    while (query.next())
+      removed << TableCount{query.value(0).toString().trimmed(), query.value(1).toInt()};
   }
+  QStringList reported;
+  for (const TableCount& count : removed) reported << count.table;
+  if (reported != tables)
+    throw Error(QStringLiteral("La procédure APUREMENT n'a pas rendu le compte de chaque table "
+                               "(attendu : %1 ; reçu : %2) : rien n'a été effacé.")
+                    .arg(tables.join(QStringLiteral(", ")),
+                         reported.isEmpty() ? QStringLiteral("rien")
+                                            : reported.join(QStringLiteral(", "))));
   transaction.commit();
   return removed;
 }

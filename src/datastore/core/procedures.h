@@ -1,7 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+#include "datastore/core/row.h"
+
+namespace sorel {
+
+// How many rows a command removed from one table.
+struct TableCount {
+  QString table;
+  int rows = 0;
+};
+
+}  // namespace sorel
 
 namespace sorel::procedures {
 
@@ -11,7 +24,10 @@ namespace sorel::procedures {
 void initialisation(const QSqlDatabase& db);
 // Empties the summary table.
 void effacerRecap(const QSqlDatabase& db);
-// Removes the daily bookkeeping of every other exercise; returns the number of rows removed.
-int apurement(const QSqlDatabase& db, const QString& exercice);
+// Removes the daily bookkeeping of the scope's company in its other exercises (other companies
+// are left alone); returns the rows removed from each of the five tables. Refused without a
+// company; a procedure that does not account for every table is a failure, and nothing is
+// removed.
+QList<TableCount> apurement(const QSqlDatabase& db, const Scope& scope);
 
 }  // namespace sorel::procedures

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <memory>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
@@ -24,6 +25,49 @@ QVariantMap keyParameters(const QStringList& key, const Row& row, const QString&
   QVariantMap parameters;
   for (const QString& column : key) parameters.insert(prefix + column, row.value(column));
   return parameters;
+}
+
+// The column naming a row's company: the numbering's, else CODESOCIETE when the table has one;
+// IDENTIFIANT for the companies themselves. Empty for tables shared by every company.
+QString companyColumnOf(const QSqlDatabase& db, const TableRules& rules) {
+  if (rules.numbering && !rules.numbering->companyColumn.isEmpty())
+    return rules.numbering->companyColumn;
+  if (rules.table == QLatin1String("SOCIETE")) return QStringLiteral("IDENTIFIANT");
+  for (const ColumnInfo& column : tableColumns(db, rules.table))
+    if (column.name == QLatin1String("CODESOCIETE")) return column.name;
+  return {};
+}
+
+QString noCompanyMessage(const TableRules& rules, const QString& column) {
+  if (rules.table == QLatin1String("SOCIETE"))
+    return QStringLiteral(
+        "Table SOCIETE : le matricule fiscal (colonne IDENTIFIANT) est "
+        "obligatoire.");
+  return QStringLiteral(
+             "Table %1 : la ligne n'a pas de code société (colonne %2), rien n'a été "
+             "enregistré. %3")
+      .arg(rules.table, column, kNoCompanyMessage);
+}
+
+// A row of a per-company table must name its company: without one it would belong to nobody.
+// An update that leaves the company column out keeps the stored one.
+void refuseWithoutCompany(const QSqlDatabase& db, const TableRules& rules, const Row& row,
+                          bool insert) {
+  const QString column = companyColumnOf(db, rules);
+  if (column.isEmpty() || (!insert && !row.contains(column))) return;
+  if (row.value(column).toString().trimmed().isEmpty())
+    throw Error(noCompanyMessage(rules, column));
+}
+
+QString vanishedRowMessage(const TableRules& rules, const Row& originalKey) {
+  QStringList values;
+  for (const QString& column : rules.key)
+    values << QStringLiteral("%1 %2").arg(column, originalKey.value(column).toString().trimmed());
+  return QStringLiteral(
+             "Table %1 : la ligne (%2) n'existe plus, supprimée ou renumérotée depuis "
+             "son ouverture (dans une autre fenêtre ou sur un autre poste). Rien n'a "
+             "été enregistré ; fermez la fenêtre et rouvrez la ligne.")
+      .arg(rules.table, values.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -53,6 +97,8 @@ int RecordStore::nextNumber(const QString& table, const Scope& scope) const {
 
 Row RecordStore::newRow(const QString& table, const Scope& scope) const {
   const TableRules& rules = RuleBook::forTable(table);
+  if (!companyColumnOf(db_, rules).isEmpty() && rules.table != QLatin1String("SOCIETE"))
+    requireCompany(scope);
   Row row;
   if (rules.numbering) {
     const NumberingRule& n = *rules.numbering;
@@ -69,6 +115,7 @@ Row RecordStore::newRow(const QString& table, const Scope& scope) const {
 void RecordStore::post(const QString& table, Row& row, const Row& originalKey) {
   const TableRules& rules = RuleBook::forTable(table);
   if (rules.beforePost) rules.beforePost(row);
+  refuseWithoutCompany(db_, rules, row, originalKey.isEmpty());
   checkValues(db_, rules.table, row);
   QString statement;
   QVariantMap parameters;
@@ -89,13 +136,17 @@ void RecordStore::post(const QString& table, Row& row, const Row& originalKey) {
     parameters = row;
     parameters.insert(keyParameters(rules.key, originalKey, QStringLiteral("OLD_")));
   }
+  bool matched = true;
   try {
     Transaction transaction(db_);
-    runQuery(db_, statement, parameters);
+    const QSqlQuery query = runQuery(db_, statement, parameters);
+    matched = originalKey.isEmpty() || query.numRowsAffected() != 0;
     transaction.commit();
   } catch (const Error& error) {
     throw Error(describeRejectedWrite(rules.table, error.message()));
   }
+  // An update that matched nothing saved nothing: the row was deleted or renumbered meanwhile.
+  if (!matched) throw Error(vanishedRowMessage(rules, originalKey));
 }
 
 void RecordStore::remove(const QString& table, const Row& key) {
@@ -129,6 +180,7 @@ BulkInserter::~BulkInserter() {
 void BulkInserter::insert(Row& row) {
   const TableRules& rules = RuleBook::forTable(table_);
   if (rules.beforePost) rules.beforePost(row);
+  refuseWithoutCompany(db_, rules, row, true);
   checkValues(db_, table_, row);
   const QStringList columns = row.keys();
   const QString shape = columns.join(u',');

@@ -35,6 +35,8 @@ const QList<Migration>& migrations() {
         QStringLiteral(":/sql/datastore/core/sql/tejreference.sql")}},
       {4, {QStringLiteral(":/sql/datastore/core/sql/companysummary.sql")}},
       {6, {QStringLiteral(":/sql/datastore/core/sql/transfers.sql")}},
+      // APUREMENT cleans one company's other exercises and counts each table.
+      {7, {QStringLiteral(":/sql/datastore/core/sql/companyclean.sql")}},
   };
   return list;
 }

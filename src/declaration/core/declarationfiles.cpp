@@ -6,6 +6,7 @@
 #include <QSet>
 #include <memory>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "declaration/core/filingformat.h"
 #include "declaration/core/filinglayouts.h"
@@ -97,6 +98,7 @@ class FileSet {
 DeclarationFiles::DeclarationFiles(const QSqlDatabase& db, const ActiveCompany& company, int kind,
                                    RowState rows)
     : db_(db), company_(company), rows_(rows) {
+  requireCompany(company.scope());
   context_ = {{src::declarant, company.CodeSociete},
               {src::exercise, company.Exercice},
               {src::declarationKind, QString::number(kind)},

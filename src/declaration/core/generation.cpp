@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "annexes/core/verification.h"
+#include "datastore/core/companyrecords.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
@@ -34,6 +35,11 @@ void verifyBeforeGeneration(const QSqlDatabase& db, const Scope& scope) {
 GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany& company, int kind,
                                      const QString& directory, const Progress& progress) {
   declarationKind(QString::number(kind));
+  requireCompany(company.scope());
+  if (!companyExists(db, company.CodeSociete))
+    throw Error(QStringLiteral("La société %1 n'existe plus : sa déclaration ne peut pas être "
+                               "générée.")
+                    .arg(company.CodeSociete));
   checkDirectory(directory);
   verifyBeforeGeneration(db, company.scope());
 

@@ -7,6 +7,7 @@
 #include "datastore/core/sql.h"
 #include "declaration/core/declarationfiles.h"
 #include "declaration/core/recordlayout.h"
+#include "declaration/core/summarychecks.h"
 
 namespace sorel::declaration {
 namespace {
@@ -113,11 +114,14 @@ CheckReport check(const QSqlDatabase& db, const ActiveCompany& company) {
   // A snapshot that is rolled back: the check writes nothing.
   Transaction snapshot(db);
   DeclarationFiles files(db, company, 0, RowState::Verified);
+  SummaryChecks summary(company);
   report.errors = files.scan([&](int annex, const AnnexRowCursor& row) {
     checkIdentifier(row, report.warnings);
     if (annex == 1) checkPeriod(row, year, report.warnings);
+    summary.add(row, report.warnings);
   });
   report.warnings += typeWarnings(db);
+  report.warnings += summary.finish(db);
   return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/procedures.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/annexrows.h"
@@ -275,6 +276,32 @@ void SummaryTotals::add(int annex, int orderNumber, const ColumnValue& row,
   }
 }
 
+QList<SummaryFeed> summaryFeeds(int annex, const ColumnValue& row, SummaryVariant variant,
+                                bool withAnnexeVII) {
+  QList<SummaryFeed> feeds;
+  if (annex == 7) {
+    const int line = row("NUMERORECAP").toInt();
+    if (withAnnexeVII && line >= 1 && line <= kSummaryLines)
+      feeds.append({line, QStringLiteral("RETENUALASOURCE")});
+    return feeds;
+  }
+  const RowReader reader{row};
+  for (const SummaryRule& rule : rules())
+    if (rule.annex == annex && rule.applies(reader, variant))
+      feeds.append({rule.line, QLatin1String(rule.withheld)});
+  return feeds;
+}
+
+QStringList withheldColumns(int annex) {
+  if (annex == 7) return {QStringLiteral("RETENUALASOURCE")};
+  QStringList columns;
+  for (const SummaryRule& rule : rules()) {
+    const QString column = QLatin1String(rule.withheld);
+    if (rule.annex == annex && !columns.contains(column)) columns << column;
+  }
+  return columns;
+}
+
 std::array<SummaryLineType, kSummaryLines> summaryLineTypes(const QSqlDatabase& db) {
   std::array<SummaryLineType, kSummaryLines> types{};
   QSqlQuery query = runQuery(db, QStringLiteral("SELECT CODEFISCAL, ZONERESERVEE, "
@@ -313,6 +340,9 @@ namespace {
 void writeSharedSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, bool typeTotals) {
   Transaction transaction(db);
   procedures::effacerRecap(db);
+  // A type no row names (all of them when there are no rows) keeps no earlier total.
+  if (typeTotals)
+    runQuery(db, QStringLiteral("UPDATE TYPERETENUE SET TOTALBASE = NULL, TOTALRETENUE = NULL"));
   for (const SummaryRow& row : rows) {
     runQuery(db,
              QStringLiteral("INSERT INTO TABLEAURECAPITULATIF (ORDRE, ZONE1, ZONE2, ZONE3, ZONE4) "
@@ -366,6 +396,7 @@ void publishSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, bool 
 
 SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& company,
                              SummaryVariant variant) {
+  requireCompany(company.scope());
   SummaryResult result;
   SummaryTotals totals(variant, company.AjouterAnnexeVII == QLatin1String("O"));
   QList<Problem> problems;
@@ -378,7 +409,13 @@ SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& compan
     }
   }
   result.rows = summaryRows(totals, summaryLineTypes(db), problems);
-  refuseIfAny(problems);
+  if (!problems.isEmpty()) {
+    // Refused: this company's summary, the shared copy and the types' totals are left empty, so
+    // no window shows an earlier computation or another company's figures as this one's.
+    writeSummary(db, company.scope(), {});
+    publishSummary(db, {});
+    refuseIfAny(problems);
+  }
   writeSummary(db, company.scope(), result.rows);
   publishSummary(db, result.rows);
   return result;

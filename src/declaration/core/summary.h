@@ -58,6 +58,17 @@ class SummaryTotals {
   std::array<double, kSummaryLines> withheld_{};
 };
 
+// A line that a row's withheld column feeds.
+struct SummaryFeed {
+  int line = 0;
+  QString withheld;  // the column of the row added into the line's withheld total
+};
+// Every line the row of annex `annex` feeds, by the same rules as SummaryTotals.
+QList<SummaryFeed> summaryFeeds(int annex, const ColumnValue& row, SummaryVariant variant,
+                                bool withAnnexeVII);
+// The columns of an annex's rows that the summary adds into its withheld totals.
+QStringList withheldColumns(int annex);
+
 // What each line takes from its withholding type: the k-th type in ascending NUMEROTYPE gives
 // line k its CODEFISCAL and its reserved zone (5 spaces when ZONERESERVEESPACE is "O"). A line
 // without a type keeps an empty code and "00000".
@@ -77,13 +88,15 @@ QList<SummaryRow> summaryRows(const SummaryTotals& totals,
 void writeSummary(const QSqlDatabase& db, const Scope& scope, const QList<SummaryRow>& rows);
 
 // The shared copy: replaces TABLEAURECAPITULATIF by these rows and, with typeTotals, copies each
-// row's amounts into TOTALBASE and TOTALRETENUE of the withholding type numbered like the row, in
+// row's amounts into TOTALBASE and TOTALRETENUE of the withholding type numbered like the row (the
+// other types' totals are emptied), in
 // one short transaction of its own, run again when another desk is writing the same copy. Called
 // outside any other transaction, after the company's own summary is committed.
 void publishSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, bool typeTotals = true);
 
 // The summary computation: reads the seven annexes of the company and exercise as stored,
-// computes the 49 rows, writes them. Throws Error (and writes nothing) when a row cannot be read.
+// computes the 49 rows, writes them. Throws Error when a row cannot be read, leaving the
+// company's summary, the shared copy and the types' totals empty.
 SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& company,
                              SummaryVariant variant);
 

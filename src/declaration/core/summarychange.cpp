@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/filingformat.h"
@@ -31,6 +32,7 @@ std::optional<QString> amountZone(const QString& caption, const QString& typed) 
 
 void changeSummaryAmounts(const QSqlDatabase& db, const Scope& scope, int ordre,
                           const QString& base, const QString& withheld) {
+  requireCompany(scope);
   const std::optional<QString> zone2 = amountZone(QStringLiteral("Montants Bruts"), base);
   const std::optional<QString> zone4 = amountZone(QStringLiteral("Montants Retenues"), withheld);
   Transaction transaction(db);

@@ -2,6 +2,7 @@
 // filing (in Arabic) and the listing of the summary table.
 
 #include "annexes/core/annexdescriptor.h"
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/summary.h"
@@ -211,6 +212,7 @@ ReportDefinition declarationReport() {
 }
 
 PreparedReport declarationFor(const QSqlDatabase& db, const ActiveCompany& company, int kind) {
+  requireCompany(company.scope());
   if (kind < 1 || kind > 5)
     throw Error(QStringLiteral("Type de déclaration inconnu : %1 (de 1 à 5).").arg(kind));
   PreparedReport prepared{declarationReport(), companyParameters(company)};

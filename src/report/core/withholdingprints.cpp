@@ -3,6 +3,7 @@
 
 #include "report/core/withholdingprints.h"
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "withholdings/core/printchoices.h"
@@ -204,6 +205,7 @@ ReportDefinition supplierCertificate() {
 
 PreparedReport supplierCertificateFor(const QSqlDatabase& db, const ActiveCompany& company,
                                       int numero) {
+  requireCompany(company.scope());
   const QVariantMap key{{QStringLiteral("numero"), numero},
                         {QStringLiteral("codesociete"), company.CodeSociete},
                         {QStringLiteral("exercice"), company.Exercice}};
@@ -463,6 +465,7 @@ std::pair<int, int> orderRange(const QString& from, const QString& to) {
 
 PreparedReport salaryCertificatesFor(const QSqlDatabase& db, const ActiveCompany& company, int from,
                                      int to) {
+  requireCompany(company.scope());
   if (from > to) std::swap(from, to);
   PreparedReport prepared{salaryCertificates(),
                           {{QStringLiteral("codesociete"), company.CodeSociete},

@@ -1,5 +1,8 @@
 #include "shell/core/companies.h"
 
+#include "datastore/core/activecompany.h"
+#include "datastore/core/companyrecords.h"
+#include "datastore/core/error.h"
 #include "datastore/core/procedures.h"
 #include "datastore/core/secrets.h"
 
@@ -71,10 +74,20 @@ EntryDefinition companyEntry() {
   return entry;
 }
 
-bool deleteCompany(ListSession& companies, int gridRow, const QString& typed) {
-  if (!Secrets::checkAdministratorPassword(typed.trimmed())) return false;
-  companies.remove(gridRow);
-  return true;
+const QString kWrongPassword = QStringLiteral("Mot de passe incorrect");
+
+QString deletionQuestion(const Row& company) {
+  return QStringLiteral(
+             "Supprimer la société « %1 » (%2) avec toutes ses données : annexes, "
+             "récapitulatifs, retenues quotidiennes et certificats TEJ de tous ses "
+             "exercices ?")
+      .arg(company.value(QStringLiteral("RAISON_SOCIALE")).toString().trimmed(),
+           declarantCode(company));
+}
+
+void deleteCompany(const QSqlDatabase& db, const Row& company, const QString& typed) {
+  if (!Secrets::checkAdministratorPassword(typed.trimmed())) throw Error(kWrongPassword);
+  deleteCompanyRecords(db, company);
 }
 
 bool initialiseData(const QSqlDatabase& db, const QString& typed) {

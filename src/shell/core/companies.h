@@ -15,9 +15,13 @@ ListDefinition companyPicker();
 // The company entry window Tfrmparamsociete.
 EntryDefinition companyEntry();
 
-// Deletes the company shown at gridRow when typed, trimmed, is the administrator password.
-// Returns false, deleting nothing, otherwise. The company's rows in other tables stay.
-bool deleteCompany(ListSession& companies, int gridRow, const QString& typed);
+// The confirmation asked before deleting a company, naming it.
+QString deletionQuestion(const Row& company);
+// Deletes the company (a SOCIETE row) with all its rows in the other tables, in one transaction,
+// when typed, trimmed, is the administrator password. Throws Error ("Mot de passe incorrect"),
+// deleting nothing, otherwise.
+void deleteCompany(const QSqlDatabase& db, const Row& company, const QString& typed);
+extern const QString kWrongPassword;
 
 // The initialisation: erases the entered data when typed, exactly as typed, is the
 // administrator password; returns false, erasing nothing, otherwise.

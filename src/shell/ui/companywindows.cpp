@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
-#include "shell/core/companies.h"
 #include "forms/ui/messages.h"
+#include "shell/core/companies.h"
 
 namespace sorel::ui {
 namespace {
@@ -63,11 +63,26 @@ void Tfrmsocietes::closeCommand() {
 }
 
 void Tfrmsocietes::removeRow() {
+  const int at = panel()->currentRow();
+  if (at < 0 || at >= session().model()->rowCount()) return;
+  const Row company = session().row(at);
+  if (!confirm(this, deletionQuestion(company))) return;
   TFrmMotPasse password(this);
   if (password.exec() != QDialog::Accepted) return;
   try {
-    const int at = panel()->currentRow();
-    if (deleteCompany(session(), at, password.text())) panel()->showRows(at);
+    deleteCompany(context_.database(), company, password.text());
+  } catch (const Error& error) {
+    showError(error.message());
+    return;
+  }
+  // The company deleted was the one open: no company is open any more.
+  if (context_.company.CodeSociete == declarantCode(company)) {
+    context_.company = ActiveCompany();
+    emit companyOpened();
+  }
+  try {
+    session().model()->refresh();
+    panel()->showRows(at);
   } catch (const Error& error) {
     showError(error.message());
   }

@@ -10,7 +10,7 @@ class QLineEdit;
 namespace sorel::ui {
 
 // The company list: "Fermer" and a double-click open the company under the cursor; "Supprimer"
-// asks the administrator password instead of a confirmation.
+// asks a confirmation naming the company, then the administrator password.
 class Tfrmsocietes : public ListWindow {
   Q_OBJECT
 
@@ -18,7 +18,8 @@ class Tfrmsocietes : public ListWindow {
   explicit Tfrmsocietes(ShellContext& context, QWidget* parent = nullptr);
 
  signals:
-  // The context's company was replaced by the row opened.
+  // The context's company changed: replaced by the row opened, or emptied when the open company
+  // was deleted.
   void companyOpened();
 
  public slots:

@@ -4,7 +4,9 @@
 #include <QMap>
 #include <QSqlQuery>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/procedures.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "withholdings/core/operation.h"
@@ -57,6 +59,7 @@ const QString kOtherExercises =
 
 int changeType(const QSqlDatabase& db, const Scope& scope, const QString& oldType,
                const QString& newType) {
+  requireCompany(scope);
   const int from = wholeNumber(QStringLiteral("Ancien Type"), oldType);
   const int to = wholeNumber(QStringLiteral("Nouveau Type"), newType);
   std::optional<WithholdingType> target;
@@ -109,6 +112,7 @@ QString changeTypeMessage(int lines) {
 }
 
 ExerciseCorrection correctExercise(const QSqlDatabase& db, const Scope& scope) {
+  requireCompany(scope);
   const QList<Row> headers =
       rowsOf(db,
              QStringLiteral("SELECT * FROM RTENUEALASOURCERECAP WHERE CODESOCIETE = :codesociete "
@@ -182,6 +186,7 @@ QString correctionMessage(const ExerciseCorrection& correction) {
 }
 
 QList<TableCount> otherExerciseCounts(const QSqlDatabase& db, const Scope& scope) {
+  requireCompany(scope);
   QList<TableCount> counts;
   for (const QString& table : dailyTables())
     counts << TableCount{
@@ -191,8 +196,11 @@ QList<TableCount> otherExerciseCounts(const QSqlDatabase& db, const Scope& scope
   return counts;
 }
 
-QString cleanQuestion(const QList<TableCount>& counts) {
-  QString text = QStringLiteral("Voulez-vous effacer les enregistrements des autres exercices ?\n");
+namespace {
+
+// "\nTABLE : n lignes" for each table.
+QString countLines(const QList<TableCount>& counts) {
+  QString text;
   for (const TableCount& count : counts)
     text += QStringLiteral("\n%1 : %2 ligne%3")
                 .arg(count.table)
@@ -201,16 +209,20 @@ QString cleanQuestion(const QList<TableCount>& counts) {
   return text;
 }
 
+}  // namespace
+
+QString cleanQuestion(const QList<TableCount>& counts) {
+  return QStringLiteral("Voulez-vous effacer les enregistrements des autres exercices ?\n") +
+         countLines(counts);
+}
+
 QList<TableCount> cleanOtherExercises(const QSqlDatabase& db, const Scope& scope) {
-  Transaction transaction(db);
-  QList<TableCount> removed;
-  for (const QString& table : dailyTables()) {
-    QSqlQuery query = runQuery(db, QStringLiteral("DELETE FROM ") + table + kOtherExercises,
-                               scopeParameters(scope));
-    removed << TableCount{table, query.numRowsAffected()};
-  }
-  transaction.commit();
-  return removed;
+  return procedures::apurement(db, scope);
+}
+
+QString cleanReport(const QList<TableCount>& removed) {
+  return QStringLiteral("Nettoyage effectué : lignes effacées des autres exercices\n") +
+         countLines(removed);
 }
 
 }  // namespace sorel::withholdings

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "datastore/core/procedures.h"
 #include "datastore/core/row.h"
 
 namespace sorel::withholdings {
@@ -30,14 +31,14 @@ QString correctionMessage(const ExerciseCorrection& correction);
 
 // "Nettoyer la base": the rows of the five daily-withholding tables that belong to the scope's
 // company and to another exercise.
-struct TableCount {
-  QString table;
-  int rows = 0;
-};
+using TableCount = sorel::TableCount;
 QList<TableCount> otherExerciseCounts(const QSqlDatabase& db, const Scope& scope);
 // The confirmation question with the count of each table.
 QString cleanQuestion(const QList<TableCount>& counts);
-// Deletes those rows in one transaction; returns what was removed per table.
+// Deletes those rows in one transaction, by the database's APUREMENT; returns what was removed
+// per table.
 QList<TableCount> cleanOtherExercises(const QSqlDatabase& db, const Scope& scope);
+// The message that reports a cleaning.
+QString cleanReport(const QList<TableCount>& removed);
 
 }  // namespace sorel::withholdings

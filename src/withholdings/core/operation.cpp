@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
@@ -94,6 +95,7 @@ QList<Row> operationLines(const QSqlDatabase& db, const Row& headerKey) {
 }
 
 std::unique_ptr<Operation> Operation::create(const QSqlDatabase& db, const Scope& scope) {
+  requireCompany(scope);
   const Row header = RecordStore(db).newRow(kHeader, scope);
   return std::unique_ptr<Operation>(new Operation(db, header, {}, {}));
 }

@@ -477,8 +477,9 @@ void TFrmsaisie::cleanCommand() {
   try {
     const auto counts = withholdings::otherExerciseCounts(session().database(), session().scope());
     if (!confirm(this, withholdings::cleanQuestion(counts))) return;
-    withholdings::cleanOtherExercises(session().database(), session().scope());
+    const auto removed = withholdings::cleanOtherExercises(session().database(), session().scope());
     refreshAll();
+    showInformation(this, withholdings::cleanReport(removed));
   } catch (const Error& error) {
     showError(error.message());
   }

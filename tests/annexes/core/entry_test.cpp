@@ -5,6 +5,7 @@
 #include "annexes/core/entry.h"
 #include "annexes/core/verification.h"
 #include "annexfixture.h"
+#include "datastore/core/error.h"
 
 namespace sorel::annexes {
 namespace {
@@ -255,6 +256,54 @@ TEST(AnnexEntry, EmployeeAndThirdPartyFillTheIdentity) {
   EXPECT_EQ(row.value(QStringLiteral("PHYSIQUEMORALE")), QStringLiteral("2"));
   EXPECT_EQ(row.value(QStringLiteral("MONTANTBRUT")), 5.0);
   EXPECT_FALSE(row.contains(QStringLiteral("CODE")));
+}
+
+// A picked third party without "Physique/Morale" gets the one its identifier tells; the OK of
+// Annexes II to IV refuses an empty one, which would keep the withholding out of the summary.
+TEST(AnnexEntry, PersonKindDefaultsFromTheBeneficiaryAndIsRequiredWhereTheSummaryReadsIt) {
+  struct Case {
+    const char* kind;
+    const char* identifier;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"2", "01234567", "1"},
+      {"3", "123456789", "1"},
+      {"1", "1234567ABM000", "2"},
+      {"1", "1234567AAP000", "1"},
+      {"1", "1234567ABC000", ""},
+      {"1", "1234567A", ""},
+      {"4", "X99", ""},
+  };
+  for (const Case& c : cases) {
+    const Row party{{QStringLiteral("TYPEIDENTIFIANT"), QLatin1String(c.kind)},
+                    {QStringLiteral("IDENTIFIANT"), QLatin1String(c.identifier)},
+                    {QStringLiteral("PHYSIQUEMORALE"), QString()}};
+    EXPECT_EQ(thirdPartyChosen({}, party).value(QStringLiteral("PHYSIQUEMORALE")).toString(),
+              QLatin1String(c.expected))
+        << c.kind << ' ' << c.identifier;
+  }
+  // The third party's own choice wins over its identifier.
+  const Row chosen{{QStringLiteral("TYPEIDENTIFIANT"), QStringLiteral("2")},
+                   {QStringLiteral("IDENTIFIANT"), QStringLiteral("01234567")},
+                   {QStringLiteral("PHYSIQUEMORALE"), QStringLiteral("2")}};
+  EXPECT_EQ(thirdPartyChosen({}, chosen).value(QStringLiteral("PHYSIQUEMORALE")),
+            QStringLiteral("2"));
+
+  const Row empty{{QStringLiteral("NUMEROORDRE"), 12},
+                  {QStringLiteral("PHYSIQUEMORALE"), QStringLiteral(" ")}};
+  for (int number : {2, 3, 4}) {
+    try {
+      checkBeforeSave(annex(number), empty);
+      ADD_FAILURE() << "accepted in annex " << number;
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.message().contains(
+          QStringLiteral("N° d'ordre 12 : choisissez « Physique/Morale »")))
+          << error.message().toStdString();
+    }
+    EXPECT_NO_THROW(checkBeforeSave(annex(number), chosen));
+  }
+  for (int number : {1, 5, 6, 7}) EXPECT_NO_THROW(checkBeforeSave(annex(number), empty));
 }
 
 TEST(AnnexEntry, ReferenceLookupsOfTheEntryWindows) {

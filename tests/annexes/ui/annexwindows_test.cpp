@@ -300,6 +300,39 @@ class AnnexWindowsTest : public QObject {
     QCOMPARE(annex.list.session().model()->rowCount(), 2);
   }
 
+  // OK refuses an Annexe II row without "Physique/Morale", and an update of a row deleted
+  // meanwhile: each time the message says why and the window stays open with what was typed.
+  void okRefusesAnEmptyPersonKindAndAVanishedRow() {
+    test::TestDatabase base;
+    runQuery(base.db(), QStringLiteral("INSERT INTO ANNEXEII (IDENTIFIANT, EXERCICE, NUMEROORDRE, "
+                                       "PHYSIQUEMORALE) VALUES ('1234567AM000', '2023', 1, '2')"));
+    Annex annex(base, 2);
+    test::BoxCloser boxes;
+    QPointer<ui::EntryWindow> entry = annex.add();
+    QVERIFY(entry);
+    typeInto(entry, "MONTANTBRUT", QStringLiteral("1000"));
+    entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QVERIFY(entry && entry->isVisible());
+    QVERIFY2(boxes.texts.last().contains(QStringLiteral("choisissez « Physique/Morale »")),
+             qPrintable(boxes.texts.last()));
+    QCOMPARE(valueOf(entry, "MONTANTBRUT"), 1000.0);
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 1);
+    entry->findChild<QPushButton*>(QStringLiteral("Annuler"))->click();
+
+    annex.list.button(QStringLiteral("Modifier"))->click();
+    const auto entries = annex.list.findChildren<ui::EntryWindow*>();
+    QPointer<ui::EntryWindow> changed = entries.isEmpty() ? nullptr : entries.last();
+    QVERIFY(changed && changed != entry);
+    runQuery(base.db(), QStringLiteral("DELETE FROM ANNEXEII"));
+    typeInto(changed, "RAISONSOCIALE", QStringLiteral("CABINET Y"));
+    changed->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QVERIFY(changed && changed->isVisible());
+    QVERIFY2(boxes.texts.last().contains(QStringLiteral("n'existe plus")),
+             qPrintable(boxes.texts.last()));
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
+    changed->findChild<QPushButton*>(QStringLiteral("Annuler"))->click();
+  }
+
   void listCommandsWorkOnWhatTheListHolds() {
     test::TestDatabase base;
     for (const char* row : {"1, 'ALI'", "2, 'AMOR'", "3, 'BECHIR'", "4, 'ALIA'"})

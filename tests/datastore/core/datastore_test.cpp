@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
@@ -356,6 +357,98 @@ TEST_F(RecordsTest, RefusedWritesNameTheProblemAndChangeNothing) {
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT NOMBENEFICIAIRE FROM TIERS")).toString(),
             QStringLiteral("Premier"));
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM PERSONNEL")).toInt(), 0);
+}
+
+// A row of a per-company table that names no company (no company open) is refused, whatever the
+// path, and nothing is written; tables shared by every company need none.
+TEST_F(RecordsTest, RowsWithoutACompanyAreRefused) {
+  const Scope none{QString(), QStringLiteral("0")};
+  const Scope blank{QStringLiteral("            "), QStringLiteral("2023")};
+  for (const char* table : {"ANNEXEI", "ANNEXEIV", "RTENUEALASOURCERECAP", "RISTOURNE"})
+    for (const Scope& scope : {none, blank})
+      EXPECT_THROW(store.newRow(QString::fromLatin1(table), scope), Error) << table;
+
+  struct Case {
+    const char* table;
+    Row row;
+    const char* mentions;
+  };
+  const QList<Case> cases = {
+      {"ANNEXEII",
+       {{QStringLiteral("IDENTIFIANT"), QStringLiteral("   ")},
+        {QStringLiteral("EXERCICE"), QStringLiteral("2023")},
+        {QStringLiteral("NUMEROORDRE"), 1}},
+       "IDENTIFIANT"},
+      {"RISTOURNE",
+       {{QStringLiteral("NUMERO"), 1}, {QStringLiteral("EXERCICE"), QStringLiteral("2023")}},
+       "CODESOCIETE"},
+      {"SOCIETE",
+       {{QStringLiteral("IDENTIFIANT"), QString()},
+        {QStringLiteral("CLE"), QStringLiteral("A")},
+        {QStringLiteral("CATEGORIE"), QStringLiteral("M")},
+        {QStringLiteral("ETABSECONDAIRE"), QStringLiteral("000")}},
+       "matricule fiscal"},
+  };
+  for (Case c : cases) {
+    try {
+      store.post(QString::fromLatin1(c.table), c.row);
+      ADD_FAILURE() << "accepted: " << c.table;
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.mentions)))
+          << error.message().toStdString();
+    }
+    Transaction bulk(base.db());
+    BulkInserter inserter(base.db(), QString::fromLatin1(c.table));
+    EXPECT_THROW(inserter.insert(c.row), Error) << c.table;
+  }
+  // An update may not take the company away either.
+  Row annex = store.newRow(QStringLiteral("ANNEXEI"), TestDatabase::scope());
+  store.post(QStringLiteral("ANNEXEI"), annex);
+  Row emptied = annex;
+  emptied.insert(QStringLiteral("CODESOCIETE"), QString());
+  EXPECT_THROW(
+      store.post(QStringLiteral("ANNEXEI"), emptied, keyOf(QStringLiteral("ANNEXEI"), annex)),
+      Error);
+  for (const char* table : {"ANNEXEII", "RISTOURNE", "SOCIETE"})
+    EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                  .toInt(),
+              0)
+        << table;
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT CODESOCIETE FROM ANNEXEI")).toString(),
+            TestDatabase::scope().codeSociete);
+  EXPECT_TRUE(store.newRow(QStringLiteral("TIERS"), none).isEmpty());
+
+  // The context and the command line say the same.
+  EXPECT_EQ(ActiveCompany().refusal(), kNoCompanyMessage);
+  EXPECT_EQ(ActiveCompany().label(), QStringLiteral("Societeactive"));
+  EXPECT_THROW(openCompany(base.db(), QStringLiteral("   ")), Error);
+  QString out, err;
+  EXPECT_EQ(base.cli({QStringLiteral("summary"), QStringLiteral("--company"), QStringLiteral(" ")},
+                     &out, &err),
+            1);
+  EXPECT_TRUE(err.contains(kNoCompanyMessage)) << err.toStdString();
+}
+
+// An update whose row was deleted or renumbered meanwhile (another window, another desk) saved
+// nothing: it is a failure naming the row, not a silent success.
+TEST_F(RecordsTest, AnUpdateThatFindsNoRowIsAFailure) {
+  Row row = store.newRow(QStringLiteral("ANNEXEIII"), TestDatabase::scope());
+  store.post(QStringLiteral("ANNEXEIII"), row);
+  const Row key = keyOf(QStringLiteral("ANNEXEIII"), row);
+  runQuery(base.secondConnection(), QStringLiteral("UPDATE ANNEXEIII SET NUMEROORDRE = 9"));
+  Row edited = row;
+  edited.insert(QStringLiteral("RAISONSOCIALE"), QStringLiteral("Modifiée"));
+  try {
+    store.post(QStringLiteral("ANNEXEIII"), edited, key);
+    FAIL() << "an update of a vanished row succeeded";
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.message().contains(QStringLiteral("NUMEROORDRE 1")))
+        << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains(QStringLiteral("n'existe plus")))
+        << error.message().toStdString();
+  }
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEIII")).toInt(), 1);
+  EXPECT_TRUE(scalar(base.db(), QStringLiteral("SELECT RAISONSOCIALE FROM ANNEXEIII")).isNull());
 }
 
 TEST_F(RecordsTest, ACommandInOneTransactionIsAllOrNothing) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
+#include "datastore/core/companyrecords.h"
 #include "datastore/core/error.h"
 #include "datastore/core/procedures.h"
 #include "datastore/core/sql.h"
@@ -90,23 +93,98 @@ TEST(Procedures, EffacerRecapEmptiesTheSummaryOnly) {
   EXPECT_EQ(count(other, QStringLiteral("ANNEXEI")), 4);
 }
 
-TEST(Procedures, ApurementKeepsTheGivenExerciseOfTheBookkeepingAndEveryAnnex) {
+// APUREMENT removes the other exercises of one company's bookkeeping only, and counts each table.
+TEST(Procedures, ApurementCleansOneCompanysOtherExercisesAndCountsEachTable) {
   TestDatabase base;
   fill(base.db());
-  // Five bookkeeping tables, two companies, one other year.
-  EXPECT_EQ(procedures::apurement(base.db(), QStringLiteral("2023")), 10);
+  const QList<TableCount> removed =
+      procedures::apurement(base.db(), {QStringLiteral("1234567AM000"), QStringLiteral("2023")});
+  QStringList described;
+  for (const TableCount& c : removed) described << QStringLiteral("%1=%2").arg(c.table).arg(c.rows);
+  EXPECT_EQ(described,
+            (QStringList{QStringLiteral("RTENUEALASOURCERECAP=1"),
+                         QStringLiteral("RTENUEALASOURCE=1"), QStringLiteral("RETENUEPERSONNEL=1"),
+                         QStringLiteral("RISTOURNE=1"), QStringLiteral("RETENUECLIENT=1")}));
   QSqlDatabase other = base.secondConnection();
   for (const char* table : {"RTENUEALASOURCERECAP", "RTENUEALASOURCE", "RETENUEPERSONNEL",
                             "RISTOURNE", "RETENUECLIENT"}) {
-    EXPECT_EQ(count(other, QString::fromLatin1(table), QStringLiteral("WHERE EXERCICE = '2022'")),
+    const QString name = QString::fromLatin1(table);
+    EXPECT_EQ(count(other, name,
+                    QStringLiteral("WHERE CODESOCIETE = '1234567AM000' AND EXERCICE = '2022'")),
               0)
         << table;
-    EXPECT_EQ(count(other, QString::fromLatin1(table), QStringLiteral("WHERE EXERCICE = '2023'")),
-              2)
-        << table;
+    // This company's exercise and the other company's two exercises stay.
+    EXPECT_EQ(count(other, name), 3) << table;
   }
   EXPECT_EQ(count(other, QStringLiteral("ANNEXEI")), 4);
   EXPECT_EQ(count(other, QStringLiteral("ANNEXEVII")), 4);
+
+  // Without a company nothing runs.
+  EXPECT_THROW(procedures::apurement(base.db(), {QStringLiteral("  "), QStringLiteral("2023")}),
+               Error);
+}
+
+// A procedure that does not account for every table is a failure: reported, and what it
+// deleted is rolled back rather than reported as a partial count.
+TEST(Procedures, ApurementThatDoesNotCountEveryTableIsAFailureAndRemovesNothing) {
+  TestDatabase base;
+  fill(base.db());
+  Transaction replace(base.db());
+  runQuery(
+      base.db(),
+      QStringLiteral("CREATE OR ALTER PROCEDURE APUREMENT (CODESOCIETE VARCHAR(12), EXERCICE "
+                     "VARCHAR(4)) RETURNS (NOMTABLE VARCHAR(31), LIGNESSUPPRIMEES INTEGER) AS "
+                     "BEGIN DELETE FROM RTENUEALASOURCE WHERE CODESOCIETE = '1234567AM000' AND "
+                     "EXERCICE <> '2023'; NOMTABLE = 'RTENUEALASOURCE'; LIGNESSUPPRIMEES = "
+                     "ROW_COUNT; SUSPEND; END"));
+  replace.commit();
+  try {
+    procedures::apurement(base.db(), {QStringLiteral("1234567AM000"), QStringLiteral("2023")});
+    FAIL() << "a partial count was accepted";
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.message().contains(QStringLiteral("rien n'a été effacé")))
+        << error.message().toStdString();
+  }
+  EXPECT_EQ(count(base.secondConnection(), QStringLiteral("RTENUEALASOURCE")), 4);
+}
+
+// Deleting a company takes its rows out of every per-company table, leaves the other company's,
+// and covers every table the base holds per company.
+TEST(Procedures, DeletingACompanyTakesItsRowsOfEveryTable) {
+  TestDatabase base;
+  fill(base.db());
+  const QString code = QStringLiteral("1234567AM000");
+  runQuery(base.db(), QStringLiteral("INSERT INTO TRANSFERTANNEXES (CODESOCIETE, EXERCICE, NUMERO) "
+                                     "VALUES ('1234567AM000', '2023', 1)"));
+  runQuery(base.db(),
+           QStringLiteral("INSERT INTO SOCIETETEJ (CODESOCIETE) VALUES ('1234567AM000')"));
+  const Row company{{QStringLiteral("IDENTIFIANT"), QStringLiteral("1234567")},
+                    {QStringLiteral("CLE"), QStringLiteral("A")},
+                    {QStringLiteral("CATEGORIE"), QStringLiteral("M")},
+                    {QStringLiteral("ETABSECONDAIRE"), QStringLiteral("000")}};
+  EXPECT_TRUE(companyExists(base.db(), code));
+  EXPECT_GT(deleteCompanyRecords(base.db(), company), 0);
+  QSqlDatabase other = base.secondConnection();
+  EXPECT_EQ(count(other, QStringLiteral("SOCIETE")), 0);
+  EXPECT_FALSE(companyExists(other, code));
+  for (const CompanyTable& t : companyTables())
+    EXPECT_EQ(count(other, t.table, QStringLiteral("WHERE %1 = '%2'").arg(t.column, code)), 0)
+        << t.table.toStdString();
+  EXPECT_EQ(count(other, QStringLiteral("ANNEXEI")), 2);
+  EXPECT_EQ(count(other, QStringLiteral("RTENUEALASOURCE")), 2);
+  EXPECT_EQ(count(other, QStringLiteral("TIERS")), 1);
+  EXPECT_THROW(deleteCompanyRecords(base.db(), company), Error);
+
+  // Every table with a company column is in the list (a new one must be added there).
+  QStringList listed;
+  for (const CompanyTable& t : companyTables()) listed << t.table;
+  QSqlQuery tables = runQuery(
+      base.db(), QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                "RDB$FIELD_NAME = 'CODESOCIETE' OR (RDB$FIELD_NAME = 'IDENTIFIANT' "
+                                "AND RDB$RELATION_NAME STARTING WITH 'ANNEXE')"));
+  while (tables.next())
+    EXPECT_TRUE(listed.contains(tables.value(0).toString()))
+        << tables.value(0).toString().toStdString();
 }
 
 TEST(DatastoreCli, SqlRunsOneStatementAndInitDbRefusesAnExistingBase) {

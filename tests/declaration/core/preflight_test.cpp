@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "datastore/core/sql.h"
 #include "declaration/core/declarationfixture.h"
 #include "declaration/core/preflight.h"
+#include "declaration/core/summary.h"
 #include "support/testdatabase.h"
 
 namespace sorel::declaration {
@@ -127,6 +130,88 @@ TEST(Check, SummaryCommandPrintsTheFortyNineRows) {
                               .arg(line == 33 ? QStringLiteral("10000") : QStringLiteral("02500")));
     EXPECT_EQ(rows[48], QStringLiteral("49;999;               ;     ;000000000100000"));
   }
+}
+
+}  // namespace
+}  // namespace sorel::declaration
+
+namespace sorel::declaration {
+namespace {
+
+// The rows whose withholding the summary loses or counts twice, a summary amount typed by hand,
+// and the value-added-tax lines the window shows otherwise than the file: each is a warning
+// naming the annex, the order number and the amount.
+TEST(Check, WarnsWhereTheSummaryLosesOrRepeatsAWithholding) {
+  TestDatabase database;
+  const QSqlDatabase db = database.db();
+  test::addCompany(db);
+  const auto v = [](std::initializer_list<std::pair<const char*, QVariant>> list) {
+    QVariantMap map;
+    for (const auto& [column, value] : list) map.insert(QLatin1String(column), value);
+    return map;
+  };
+  addAnnexRow(db, 4, 1,
+              v({{"MONTANTBRUTS", 100.0},
+                 {"TYPEMONTANTSERVIS", QStringLiteral("9")},
+                 {"RETENUS", 5.0},
+                 {"PHYSIQUEMORALE", QStringLiteral("1")}}));
+  addAnnexRow(db, 5, 2, v({{"ASSIETETVA", 100.0}, {"RETENUESMARCHES", 15.0}}));
+  addAnnexRow(db, 2, 3,
+              v({{"MONTANTBRUT", 1000.0},
+                 {"TYPEMONTANTSERVIS", QStringLiteral("1")},
+                 {"RETENUESOPERES", 150.0}}));
+  addAnnexRow(db, 7, 4, v({{"NUMERORECAP", 60}, {"RETENUALASOURCE", 7.0}}));
+  addAnnexRow(db, 2, 5,
+              v({{"MONTANTBRUT", 1000.0},
+                 {"HONORAIRESERVIS", 500.0},
+                 {"TYPEMONTANTSERVIS", QStringLiteral("1")},
+                 {"RETENUESOPERES", 150.0},
+                 {"PHYSIQUEMORALE", QStringLiteral("1")}}));
+  addAnnexRow(db, 2, 6,
+              v({{"BASERETENUETVA", 100.0},
+                 {"RETENUESURTVA", 100.0},
+                 {"PHYSIQUEMORALE", QStringLiteral("2")}}));
+  // A summary whose line 10 was changed by hand in the summary window.
+  computeSummary(db, test::company(db), SummaryVariant::Generation);
+  runQuery(db,
+           QStringLiteral("UPDATE RECAPSOCIETE SET ZONE4 = '000000000009000' WHERE ORDRE = 10"));
+
+  const QStringList warnings = texts(check(db, test::company(db)).warnings);
+  const QStringList expected = {
+      QStringLiteral("Annexe IV, N° d'ordre 1, colonne RETENUS, valeur « 5 » : retenue comptée sur "
+                     "aucune ligne du récapitulatif : le type de montant servi « 9 »"),
+      QStringLiteral("Annexe V, N° d'ordre 2, colonne RETENUESMARCHES, valeur « 15 » : retenue "
+                     "comptée sur aucune ligne du récapitulatif : seule l'assiette de TVA"),
+      QStringLiteral("Annexe II, N° d'ordre 3, colonne RETENUESOPERES, valeur « 150 » : retenue "
+                     "comptée sur aucune ligne du récapitulatif : « Physique/Morale » est vide"),
+      QStringLiteral("Annexe VII, N° d'ordre 4, colonne RETENUALASOURCE, valeur « 7 » : retenue "
+                     "comptée sur aucune ligne du récapitulatif : la ligne du récapitulatif "
+                     "(NUMERORECAP « 60 »)"),
+      QStringLiteral("Annexe II, N° d'ordre 5, colonne RETENUESOPERES, valeur « 150 » : retenue "
+                     "comptée en entier sur chacune des lignes 4 et 9 du récapitulatif : le total "
+                     "des retenues la compte 2 fois"),
+      QStringLiteral("Tableau récapitulatif, ligne 10, colonne ZONE4, valeur « 000000000009000 » "
+                     ": montant différent du calcul sur les annexes (000000000000000)"),
+      QStringLiteral("Tableau récapitulatif, lignes 33 et 34, colonne RETENUESURTVA, valeur « "
+                     "100.000 » : la fenêtre du récapitulatif montre en ligne 34 une retenue sur "
+                     "TVA de 100.000 (base 100.000) que le fichier déclare en ligne 33"),
+  };
+  for (const QString& text : expected) {
+    const bool found = std::any_of(warnings.cbegin(), warnings.cend(),
+                                   [&](const QString& w) { return w.startsWith(text); });
+    EXPECT_TRUE(found) << text.toStdString() << "\n--- among:\n"
+                       << warnings.join(u'\n').toStdString();
+  }
+
+  // Annexe VII rows, valid line or not, feed nothing while the company does not add them.
+  runQuery(db, QStringLiteral("UPDATE ANNEXEVII SET NUMERORECAP = 10"));
+  runQuery(db, QStringLiteral("UPDATE SOCIETE SET AJOUTERANNEXEVII = 'N'"));
+  const QStringList unticked = texts(check(db, test::company(db)).warnings);
+  EXPECT_TRUE(unticked.contains(QStringLiteral(
+      "Annexe VII, N° d'ordre 4, colonne RETENUALASOURCE, valeur « 7 » : retenue comptée sur "
+      "aucune ligne du récapitulatif : la case « Ajouter Annexe 7 au récap » de la société n'est "
+      "pas cochée")))
+      << unticked.join(u'\n').toStdString();
 }
 
 }  // namespace

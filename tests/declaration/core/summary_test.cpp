@@ -247,14 +247,24 @@ TEST(Summary, CalculatedFieldsAndWriteBackIntoTheTypes) {
       185.185);
 }
 
-// A kind that is not a whole number stops the computation with the row named, and the summary
-// already in the table stays whole (the original emptied it and went on).
-TEST(Summary, UnreadableKindIsNamedAndLeavesTheStoredSummaryWhole) {
+// A kind that is not a whole number stops the computation with the row named. This company's
+// summary, the shared copy and the types' totals are left empty: neither this company's earlier
+// figures nor the last company's are shown as this computation's; the other company keeps its own.
+TEST(Summary, RefusedComputationLeavesThisCompanysSummaryAndTheTotalsEmpty) {
   TestDatabase database;
   const QSqlDatabase db = database.db();
   test::addCompany(db);
-  addAnnexRow(db, 2, 1, values({{"REMUNIRATIONS", 10.0}, {"RETENUESOPERES", 1.0}}));
+  test::addCompany(db, {{QStringLiteral("IDENTIFIANT"), QStringLiteral("7654321")}});
+  const ActiveCompany other = openCompany(db, QStringLiteral("7654321AM000"));
+  test::insertRow(db, QStringLiteral("ANNEXEII"),
+                  values({{"IDENTIFIANT", other.CodeSociete},
+                          {"EXERCICE", QStringLiteral("2023")},
+                          {"NUMEROORDRE", 1},
+                          {"REMUNIRATIONS", 10.0},
+                          {"RETENUESOPERES", 1.0}}));
+  addAnnexRow(db, 2, 1, values({{"REMUNIRATIONS", 20.0}, {"RETENUESOPERES", 2.0}}));
   computeSummary(db, test::company(db), SummaryVariant::Window);
+  computeSummary(db, other, SummaryVariant::Window);
   addAnnexRow(
       db, 4, 7,
       values(
@@ -267,13 +277,15 @@ TEST(Summary, UnreadableKindIsNamedAndLeavesTheStoredSummaryWhole) {
         QStringLiteral("Annexe IV, N° d'ordre 7, colonne TYPEMONTANTSERVIS, valeur « A »")))
         << error.message().toStdString();
   }
-  const QList<SummaryRow> rows = readSummary(db, test::company(db).scope());
-  ASSERT_EQ(rows.size(), 49);
-  EXPECT_EQ(rows[23].zone4, QStringLiteral("000000000001000"));
-  EXPECT_DOUBLE_EQ(
-      scalar(db, QStringLiteral("SELECT TOTALBASE FROM TYPERETENUE WHERE NUMEROTYPE = 24"))
-          .toDouble(),
-      10);
+  EXPECT_TRUE(readSummary(db, test::company(db).scope()).isEmpty());
+  EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM TABLEAURECAPITULATIF")).toInt(), 0);
+  EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM TYPERETENUE WHERE TOTALBASE IS NOT "
+                                      "NULL OR TOTALRETENUE IS NOT NULL"))
+                .toInt(),
+            0);
+  const QList<SummaryRow> kept = readSummary(db, other.scope());
+  ASSERT_EQ(kept.size(), 49);
+  EXPECT_EQ(kept[23].zone4, QStringLiteral("000000000001000"));
 }
 
 }  // namespace

@@ -138,9 +138,16 @@ TEST(Companies, OpeningSearchingDeletingAndInitialising) {
   EXPECT_EQ(openCompany(base.db(), QStringLiteral("1234567AM000")).RaisonSociale,
             alpha.RaisonSociale);
 
-  EXPECT_FALSE(deleteCompany(companies, 0, QStringLiteral("mauvais")));
+  try {
+    deleteCompany(base.db(), companies.row(0), QStringLiteral("mauvais"));
+    ADD_FAILURE() << "deleted with a wrong password";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("Mot de passe incorrect"));
+  }
+  companies.model()->refresh();
   EXPECT_EQ(companies.model()->rowCount(), 4);
-  EXPECT_TRUE(deleteCompany(companies, 0, QStringLiteral(" plumgrove ")));
+  deleteCompany(base.db(), companies.row(0), QStringLiteral(" plumgrove "));
+  companies.model()->refresh();
   EXPECT_EQ(companies.model()->rowCount(), 3);
 
   EXPECT_FALSE(initialiseData(base.db(), QStringLiteral("plumgrove ")));

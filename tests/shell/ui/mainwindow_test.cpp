@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include "datastore/core/recordstore.h"
@@ -95,34 +96,73 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(main.frame()->subWindowList().isEmpty());
   }
 
-  void companyDeletionTrimsThePasswordAndInitialisationDoesNot() {
+  // Deleting a company asks a confirmation naming it, refuses a wrong password in words, then
+  // deletes the company with its rows of every table in one go; the open company is closed.
+  void companyDeletionConfirmsChecksThePasswordAndTakesEveryRow() {
     test::TestDatabase base;
     ShellContext context{&base.data()};
+    ui::TFrmmain main(context);
+    main.show();
     runQuery(base.db(), QStringLiteral("INSERT INTO SOCIETE (IDENTIFIANT, CLE, CATEGORIE, "
-                                       "ETABSECONDAIRE) VALUES ('1234567', 'A', 'M', '000')"));
+                                       "ETABSECONDAIRE, RAISON_SOCIALE, EXERCICE) VALUES "
+                                       "('1234567', 'A', 'M', '000', 'STE ALPHA', 2023)"));
     runQuery(base.db(), QStringLiteral("INSERT INTO TIERS (CODE) VALUES (1)"));
+    for (const char* statement :
+         {"INSERT INTO ANNEXEII (IDENTIFIANT, EXERCICE, NUMEROORDRE) VALUES ('1234567AM000', "
+          "'2023', 1)",
+          "INSERT INTO RECAPSOCIETE VALUES ('1234567AM000', 2023, 1, '001', '0', '0', '0')",
+          "INSERT INTO RETENUEPERSONNEL (CODESOCIETE, EXERCICE, MATRICULE, MOIS) VALUES "
+          "('1234567AM000', '2022', 'M1', 1)"})
+      runQuery(base.db(), QString::fromLatin1(statement));
     const auto count = [&](const char* table) {
-      return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+      return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+          .toInt();
     };
+    // The password dialog gets `typed` each time it shows.
+    QString typed;
+    QTimer password;
+    password.callOnTimeout([&] {
+      auto* dialog = qobject_cast<ui::TFrmMotPasse*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      QTest::keyClicks(dialog->findChild<QLineEdit*>(), typed);
+      dialog->accept();
+    });
+    password.start(20);
 
     test::BoxCloser boxes;
     ui::TFrminitialisation initialisation(context);
     initialisation.show();
-    auto* password = initialisation.findChild<QLineEdit*>(QStringLiteral("MotDePasse"));
-    QTest::keyClicks(password, QStringLiteral("plumgrove "));
+    QTest::keyClicks(initialisation.findChild<QLineEdit*>(QStringLiteral("MotDePasse")),
+                     QStringLiteral("plumgrove "));
     initialisation.findChild<QPushButton*>()->click();
     QCOMPARE(boxes.texts.value(0), QStringLiteral("Mot de Passe Incorrect"));
     QCOMPARE(count("TIERS"), 1);
+    initialisation.close();
 
-    ui::Tfrmsocietes list(context);
-    list.show();
-    QTimer::singleShot(50, [] {
-      auto* dialog = qobject_cast<ui::TFrmMotPasse*>(QApplication::activeModalWidget());
-      QTest::keyClicks(dialog->findChild<QLineEdit*>(), QStringLiteral(" plumgrove "));
-      dialog->accept();
-    });
-    list.button(QStringLiteral("Supprimer"))->click();
-    QCOMPARE(count("SOCIETE"), 0);
+    QMdiSubWindow* frame = openCompanyList(main);
+    auto* grid = frame->widget()->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    test::doubleClick(grid, 0);
+    QCOMPARE(context.company.CodeSociete, QStringLiteral("1234567AM000"));
+    auto* list = qobject_cast<ui::Tfrmsocietes*>(openCompanyList(main)->widget());
+    QVERIFY(list);
+
+    typed = QStringLiteral("faux");
+    list->button(QStringLiteral("Supprimer"))->click();
+    QCOMPARE(boxes.texts.size(), 3);
+    QVERIFY(boxes.texts[1].contains(QStringLiteral("« STE ALPHA » (1234567AM000)")));
+    QCOMPARE(boxes.texts[2], QStringLiteral("Mot de passe incorrect"));
+    QCOMPARE(count("SOCIETE"), 1);
+    QCOMPARE(count("ANNEXEII"), 1);
+
+    typed = QStringLiteral(" plumgrove ");
+    list->button(QStringLiteral("Supprimer"))->click();
+    for (const char* table : {"SOCIETE", "ANNEXEII", "RECAPSOCIETE", "RETENUEPERSONNEL"})
+      QCOMPARE(count(table), 0);
+    QCOMPARE(count("TIERS"), 1);
+    QVERIFY(!context.company.isOpen());
+    QCOMPARE(main.findChild<QLabel*>(QStringLiteral("societeactive"))->text(),
+             QStringLiteral("Societeactive"));
   }
 
   void scriptBoxRunsOneStatementAndKeepsItsTextOnFailure() {

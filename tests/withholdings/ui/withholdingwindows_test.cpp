@@ -248,6 +248,22 @@ class WithholdingWindowsTest : public QObject {
     list.findChild<QPushButton*>(u"Ok"_s)->click();
     QCOMPARE(boxes.texts.last(), u"Changement effectué avec succès : 1 ligne modifiée."_s);
     QVERIFY(!list.changePanel()->isVisible());
+
+    // "Nettoyer la base" cleans this company's other exercises and says what each table lost.
+    runQuery(base.db(),
+             u"INSERT INTO RETENUEPERSONNEL (CODESOCIETE, EXERCICE, MATRICULE, MOIS) "
+             "VALUES ('1234567AM000', '2022', 'E001', 1)"_s);
+    runQuery(base.db(),
+             u"INSERT INTO RETENUEPERSONNEL (CODESOCIETE, EXERCICE, MATRICULE, MOIS) "
+             "VALUES ('1234567AM001', '2022', 'E001', 1)"_s);
+    list.button(u"Nettoyer la base"_s)->click();
+    QVERIFY2(boxes.texts.last().startsWith(u"Nettoyage effectué"_s),
+             qPrintable(boxes.texts.last()));
+    QVERIFY2(boxes.texts.last().contains(u"RETENUEPERSONNEL : 1 ligne"_s),
+             qPrintable(boxes.texts.last()));
+    QCOMPARE(scalar(base.db(), u"SELECT COUNT(*) FROM RETENUEPERSONNEL WHERE EXERCICE = '2022'"_s)
+                 .toInt(),
+             1);
   }
 
   void salaryRebateAndClientEntriesLookUpAndCompute() {
