@@ -3,6 +3,8 @@
 # Builds a company with 50,000 Annexe I rows, 100,000 Annexe II rows and 300 rows in each other
 # annex, then measures in one run:
 #   generate  sorel-cli generate, end to end (wall time and peak memory);
+#   again     the same generation run a second time, nothing edited (the verification then
+#             has no row left to write);
 #   floor     the same Annexe I and II rows read once by isql-fb into /dev/null, plus one UPDATE
 #             of each table touching them all, committed;
 #   naive     each row fetched, recomputed and posted on its own, every post committed
@@ -37,6 +39,7 @@ cp "$work/full/DONNEESBASE.gdb" "$work/floor.gdb"
 
 read -r small_s small_kb < <(generate "$work/small")
 read -r gen_s gen_kb < <(generate "$work/full")
+read -r again_s _ < <(generate "$work/full")
 
 cat > "$work/floor.sql" <<'SQL'
 SELECT * FROM ANNEXEI WHERE CODESOCIETE = '1234567AM000' AND EXERCICE = '2023';
@@ -53,10 +56,12 @@ naive_s=$(calc "$naive_sample_s * 150000 / (2 * $sample)")
 
 printf 'Lignes : %d (Annexe I 50 000, Annexe II 100 000, 300 dans chacune des autres)\n' "$rows"
 printf 'generate          : %6.2f s, mémoire max %d Mo\n' "$gen_s" $((gen_kb / 1024))
+printf 'generate (2e fois) : %5.2f s  (rien de modifié entre les deux)\n' "$again_s"
 printf 'plancher          : %6.2f s  (isql-fb : lecture des lignes + UPDATE)\n' "$floor_s"
 printf 'naïf              : %6.0f s  (estimé : %.2f s pour %d lignes par annexe)\n' \
   "$naive_s" "$naive_sample_s" "$sample"
-printf 'generate / plancher : %.2f   (objectif ≤ 3)\n' "$(calc "$gen_s / $floor_s")"
+printf 'generate / plancher : %.2f   (objectif ≤ 1,5)\n' "$(calc "$gen_s / $floor_s")"
+printf '2e generate / plancher : %.2f\n' "$(calc "$again_s / $floor_s")"
 printf 'naïf / generate     : %.0f   (objectif ≥ 10)\n' "$(calc "$naive_s / $gen_s")"
 printf 'mémoire max : %d Mo pour %d lignes, %d Mo pour un dixième (objectif < 150 Mo)\n' \
   $((gen_kb / 1024)) "$rows" $((small_kb / 1024))

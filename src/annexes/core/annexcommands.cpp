@@ -1,10 +1,10 @@
 #include "annexes/core/annexcommands.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::annexes {
@@ -55,19 +55,12 @@ int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const
   QVariantMap p = parameters(scope);
   p.insert(QStringLiteral("previous"), previousExercise(annex, scope));
 
-  // The copies: last year's row, the active exercise, the cleared columns, the post defaults.
-  QList<Computation> steps;
-  for (const QString& column : annex.copyCleared) steps.append({column, Expr::constant(0.0)});
-  steps += asComputations(annex.postDefaults);
-  const QHash<QString, Expr> values = composed(steps);
-  QStringList columns, fields;
-  for (const AnnexColumn& column : annex.columns) {
-    columns << column.name;
-    if (column.name == QLatin1String("EXERCICE"))
-      fields << QStringLiteral("CAST(:exercice AS %1)").arg(column.sqlType);
-    else
-      fields << values.value(column.name, Expr::column(column.name)).sql();
-  }
+  // The copies: last year's row in the active exercise, the cleared columns; the store adds
+  // the post defaults.
+  QList<Assignment> copies{
+      {QStringLiteral("EXERCICE"), QStringLiteral("CAST(:exercice AS %1)")
+                                       .arg(annex.column(QStringLiteral("EXERCICE")).sqlType)}};
+  for (const QString& column : annex.copyCleared) copies.append({column, sqlLiteral(0.0)});
 
   Transaction transaction(db);
   const QVariant taken = scalar(
@@ -83,13 +76,8 @@ int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const
                                "%4 ; aucune ligne n'a été copiée.")
                     .arg(annex.name, taken.toString(),
                          p.value(QStringLiteral("previous")).toString(), scope.exercice));
-  QSqlQuery insert = runQuery(
-      db,
-      QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
-          .arg(annex.table, columns.join(QStringLiteral(", ")), fields.join(QStringLiteral(", ")),
-               inScope(annex, QStringLiteral("previous"))),
-      p);
-  const int copied = insert.numRowsAffected();
+  const int copied = BulkWriter(db, annex.table)
+                         .insertSelected(copies, inScope(annex, QStringLiteral("previous")), p);
   transaction.commit();
   return copied;
 }
@@ -97,10 +85,7 @@ int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const
 int deleteAll(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
   requireCompany(scope);
   Transaction transaction(db);
-  QSqlQuery query =
-      runQuery(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(annex.table, inScope(annex)),
-               parameters(scope));
-  const int deleted = query.numRowsAffected();
+  const int deleted = BulkWriter(db, annex.table).remove(inScope(annex), parameters(scope));
   transaction.commit();
   return deleted;
 }
@@ -108,17 +93,12 @@ int deleteAll(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope&
 int deleteRows(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope,
                const QList<int>& numbers) {
   Transaction transaction(db);
-  QSqlQuery query(db);
-  if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND NUMEROORDRE = :numero")
-                         .arg(annex.table, inScope(annex))))
-    throw Error(engineMessage(query.lastError()));
+  BulkWriter writer(db, annex.table);
+  QVariantMap p = parameters(scope);
   int deleted = 0;
   for (int number : numbers) {
-    query.bindValue(QStringLiteral(":codesociete"), scope.codeSociete);
-    query.bindValue(QStringLiteral(":exercice"), scope.exercice);
-    query.bindValue(QStringLiteral(":numero"), number);
-    if (!query.exec()) throw Error(engineMessage(query.lastError()));
-    deleted += query.numRowsAffected();
+    p.insert(QStringLiteral("numero"), number);
+    deleted += writer.remove(inScope(annex) + QStringLiteral(" AND NUMEROORDRE = :numero"), p);
   }
   transaction.commit();
   return deleted;

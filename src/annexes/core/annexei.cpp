@@ -113,8 +113,9 @@ AnnexDescriptor annexeI() {
   a.postDefaults = a.newRowValues + zeros({QStringLiteral("CONTRIBUTIONE2020")});
 
   a.verifyDefaults = a.newRowValues;
+  // CONTRIBUTIONE2020 is kept: the net is recomputed from it on every run, so running the
+  // verification again leaves the row as it is.
   a.computed = totalAndNet();
-  a.computed.append({QStringLiteral("CONTRIBUTIONE2020"), Expr::constant(0.0)});
 
   a.copyCleared = {QStringLiteral("CONTRIBUTIONE2020")};
   a.copyEndMessage = QStringLiteral("Importation Terminée");

@@ -1,7 +1,5 @@
 #include "annexes/core/expression.h"
 
-#include <cmath>
-
 namespace sorel::annexes {
 namespace {
 
@@ -149,27 +147,6 @@ QHash<QString, Expr> composed(const QList<Computation>& steps) {
   QHash<QString, Expr> values;
   for (const Computation& step : steps) values.insert(step.column, step.value.substituted(values));
   return values;
-}
-
-QString sqlLiteral(const QVariant& value) {
-  if (isNull(value)) return QStringLiteral("NULL");
-  switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-      return QString::number(value.toLongLong());
-    case QMetaType::Double: {
-      // A double literal ("0e0") keeps the arithmetic in double precision.
-      const double d = value.toDouble();
-      if (d == std::trunc(d) && std::fabs(d) < 1e15)
-        return QString::number(static_cast<qint64>(d)) + QStringLiteral("e0");
-      return QString::number(d, 'e', 17);
-    }
-    default: {
-      QString text = value.toString();
-      return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) +
-             QLatin1Char('\'');
-    }
-  }
 }
 
 }  // namespace sorel::annexes

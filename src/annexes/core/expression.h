@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "datastore/core/sql.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel::annexes {
@@ -59,18 +60,12 @@ struct Computation {
 };
 
 // A null column becomes value; the same rule serves rows in C++ and statements in SQL.
-struct Default {
-  QString column;
-  QVariant value;
-};
+using Default = NullDefault;
 
 QList<Computation> asComputations(const QList<Default>& defaults);
 // Sets the column of each computation, in order, each seeing the row as the ones before left it.
 void applyTo(Row& row, const QList<Computation>& steps);
 // The final value of each column the steps touch, as an expression over the stored row.
 QHash<QString, Expr> composed(const QList<Computation>& steps);
-
-// A literal for a value of the program's own (never a user's): numbers, quoted text.
-QString sqlLiteral(const QVariant& value);
 
 }  // namespace sorel::annexes

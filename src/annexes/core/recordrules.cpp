@@ -12,12 +12,12 @@ void registerRules() {
   const QString ordre = QStringLiteral("NUMEROORDRE");
   for (const AnnexDescriptor* annex : allAnnexes()) {
     const QList<Computation> newRow = asComputations(annex->newRowValues);
-    const QList<Computation> beforePost = asComputations(annex->postDefaults);
     RuleBook::add({annex->table,
                    {annex->companyColumn, exercice, ordre},
                    NumberingRule{ordre, annex->companyColumn, exercice},
                    [newRow](Row& row, const Scope&) { applyTo(row, newRow); },
-                   [beforePost](Row& row) { applyTo(row, beforePost); }});
+                   {},
+                   annex->postDefaults});
   }
 }
 

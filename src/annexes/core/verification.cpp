@@ -2,13 +2,14 @@
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::annexes {
 namespace {
 
-// The verification's steps, in order: padding, defaults, cleared columns, computations, the
-// post defaults.
+// The verification's own steps, in order: padding, defaults, cleared columns, computations.
+// The table's post defaults follow, applied by the store like every write.
 QList<Computation> verificationSteps(const AnnexDescriptor& annex) {
   QList<Computation> steps;
   for (const QString& column : annex.padded)
@@ -16,13 +17,17 @@ QList<Computation> verificationSteps(const AnnexDescriptor& annex) {
   steps += asComputations(annex.verifyDefaults);
   for (const QString& column : annex.cleared) steps.append({column, Expr::constant(0.0)});
   steps += annex.computed;
-  steps += asComputations(annex.postDefaults);
   return steps;
 }
 
-// Each column the verification changes, with its final value over the stored row.
-QHash<QString, Expr> verifiedValues(const AnnexDescriptor& annex) {
-  return composed(verificationSteps(annex));
+// Each column the steps change, with its final value over the stored row, in table order.
+QList<Assignment> verificationAssignments(const AnnexDescriptor& annex) {
+  const QHash<QString, Expr> values = composed(verificationSteps(annex));
+  QList<Assignment> assignments;
+  for (const AnnexColumn& column : annex.columns)
+    if (values.contains(column.name))
+      assignments.append({column.name, values.value(column.name).sql()});
+  return assignments;
 }
 
 QString scopeCondition(const AnnexDescriptor& annex) {
@@ -36,23 +41,15 @@ QVariantMap scopeParameters(const Scope& scope) {
 
 }  // namespace
 
-QString verificationStatement(const AnnexDescriptor& annex) {
-  const QHash<QString, Expr> values = verifiedValues(annex);
-  QStringList assignments;
-  for (const AnnexColumn& column : annex.columns)
-    if (values.contains(column.name))
-      assignments << QStringLiteral("%1 = %2").arg(column.name, values.value(column.name).sql());
-  return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-      .arg(annex.table, assignments.join(QStringLiteral(", ")), scopeCondition(annex));
-}
-
-QString verifiedSelect(const AnnexDescriptor& annex) {
-  const QHash<QString, Expr> values = verifiedValues(annex);
+QString verifiedSelect(const QSqlDatabase& db, const AnnexDescriptor& annex) {
+  QHash<QString, QString> values;
+  for (const Assignment& a : BulkWriter(db, annex.table).withRules(verificationAssignments(annex)))
+    values.insert(a.column, a.sql);
   QStringList fields;
   for (const AnnexColumn& column : annex.columns) {
     if (values.contains(column.name))
       fields << QStringLiteral("CAST(%1 AS %2) AS %3")
-                    .arg(values.value(column.name).sql(), column.sqlType, column.name);
+                    .arg(values.value(column.name), column.sqlType, column.name);
     else
       fields << column.name;
   }
@@ -61,15 +58,18 @@ QString verifiedSelect(const AnnexDescriptor& annex) {
 }
 
 void applyVerification(const AnnexDescriptor& annex, Row& row) {
-  applyTo(row, verificationSteps(annex));
+  applyTo(row, verificationSteps(annex) + asComputations(annex.postDefaults));
 }
 
-void verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
+int verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
   requireCompany(scope);
   try {
     Transaction transaction(db);
-    runQuery(db, verificationStatement(annex), scopeParameters(scope));
+    const int changed =
+        BulkWriter(db, annex.table)
+            .update(verificationAssignments(annex), scopeCondition(annex), scopeParameters(scope));
     transaction.commit();
+    return changed;
   } catch (const Error& error) {
     throw Error(QStringLiteral("La vérification de l'%1 a échoué ; aucune ligne n'a été "
                                "modifiée. %2")
@@ -77,11 +77,13 @@ void verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& s
   }
 }
 
-void verifyAll(const QSqlDatabase& db, const Scope& scope) {
+int verifyAll(const QSqlDatabase& db, const Scope& scope) {
   requireCompany(scope);
   Transaction transaction(db);
-  for (const AnnexDescriptor* annex : allAnnexes()) verify(db, *annex, scope);
+  int changed = 0;
+  for (const AnnexDescriptor* annex : allAnnexes()) changed += verify(db, *annex, scope);
   transaction.commit();
+  return changed;
 }
 
 bool showsEndMessage(int flag) {

@@ -11,19 +11,18 @@ namespace sorel::annexes {
 // The verification of an annex (the list window's "Vérifier", run by the generation before it
 // writes the filing files): identity texts padded to their width, nulls replaced, amounts
 // recomputed, unused columns cleared, then the post defaults, over every row of the company and
-// exercise. One UPDATE per annex, in one transaction: all or nothing.
-void verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope);
+// exercise. One set-based write through the store that touches only the rows it changes, in one
+// transaction: all or nothing. Running it again changes nothing. Returns the rows changed.
+int verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope);
 // The same steps applied to one row in memory: the row as verify() would leave it.
 void applyVerification(const AnnexDescriptor& annex, Row& row);
-// The seven verifications in one transaction.
-void verifyAll(const QSqlDatabase& db, const Scope& scope);
+// The seven verifications in one transaction. Returns the rows changed.
+int verifyAll(const QSqlDatabase& db, const Scope& scope);
 
 // A SELECT (parameters :codesociete and :exercice) returning the rows of the scope exactly as
 // the verification would leave them, every column of the table, ordered by NUMEROORDRE,
-// changing nothing. Built from the same expressions as verify().
-QString verifiedSelect(const AnnexDescriptor& annex);
-// The UPDATE that verify() runs (same parameters).
-QString verificationStatement(const AnnexDescriptor& annex);
+// changing nothing. Built from the same values as verify().
+QString verifiedSelect(const QSqlDatabase& db, const AnnexDescriptor& annex);
 
 // The data module's AfficherFinVerification: 1 makes a verification end with endMessage().
 bool showsEndMessage(int flag);

@@ -23,7 +23,7 @@ class AnnexWriter {
 
  private:
   const annexes::AnnexDescriptor& annex_;
-  BulkInserter inserter_;
+  BulkWriter inserter_;
 };
 
 // The order numbers of the scope's rows of the annex, ascending.

@@ -170,31 +170,99 @@ Row RecordStore::fetch(const QString& table, const Row& key) const {
   return query.next() ? currentRow(query) : Row();
 }
 
-BulkInserter::BulkInserter(QSqlDatabase db, const QString& table)
+BulkWriter::BulkWriter(QSqlDatabase db, const QString& table)
     : db_(std::move(db)), table_(RuleBook::forTable(table).table) {}
 
-BulkInserter::~BulkInserter() {
+BulkWriter::~BulkWriter() {
   qDeleteAll(prepared_);
 }
 
-void BulkInserter::insert(Row& row) {
+QSqlQuery& BulkWriter::prepared(const QString& statement) {
+  QSqlQuery*& query = prepared_[statement];
+  if (!query) {
+    query = new QSqlQuery(db_);
+    if (!query->prepare(statement))
+      throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
+  }
+  return *query;
+}
+
+int BulkWriter::run(const QString& statement, const QVariantMap& parameters) {
+  QSqlQuery& query = prepared(statement);
+  for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+    query.bindValue(QLatin1Char(':') + it.key(), it.value());
+  if (!query.exec()) throw Error(describeRejectedWrite(table_, engineMessage(query.lastError())));
+  return query.numRowsAffected();
+}
+
+void BulkWriter::insert(Row& row) {
   const TableRules& rules = RuleBook::forTable(table_);
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
   checkValues(db_, table_, row);
   const QStringList columns = row.keys();
-  const QString shape = columns.join(u',');
-  QSqlQuery*& query = prepared_[shape];
-  if (!query) {
-    QStringList placeholders;
-    for (qsizetype i = 0; i < columns.size(); ++i) placeholders << QStringLiteral("?");
-    query = new QSqlQuery(db_);
-    if (!query->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table_, shape, placeholders.join(QStringLiteral(", ")))))
-      throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
+  QStringList placeholders;
+  for (qsizetype i = 0; i < columns.size(); ++i) placeholders << QStringLiteral("?");
+  QSqlQuery& query = prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table_, columns.join(u','), placeholders.join(u',')));
+  for (qsizetype i = 0; i < columns.size(); ++i) query.bindValue(int(i), row.value(columns[i]));
+  if (!query.exec()) throw Error(describeRejectedWrite(table_, engineMessage(query.lastError())));
+}
+
+QList<Assignment> BulkWriter::withRules(const QList<Assignment>& assignments) const {
+  QHash<QString, QString> values;
+  for (const Assignment& a : assignments) values.insert(a.column.toUpper(), a.sql);
+  for (const NullDefault& d : RuleBook::forTable(table_).nullDefaults) {
+    const QString column = d.column.toUpper();
+    values.insert(
+        column,
+        QStringLiteral("COALESCE(%1, %2)").arg(values.value(column, column), sqlLiteral(d.value)));
   }
-  for (qsizetype i = 0; i < columns.size(); ++i) query->bindValue(int(i), row.value(columns[i]));
-  if (!query->exec()) throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
+  QList<Assignment> result;
+  for (const ColumnInfo& column : tableColumns(db_, table_))
+    if (values.contains(column.name)) result.append({column.name, values.value(column.name)});
+  return result;
+}
+
+int BulkWriter::update(const QList<Assignment>& assignments, const QString& condition,
+                       const QVariantMap& parameters) {
+  const QList<Assignment> values = withRules(assignments);
+  if (values.isEmpty()) return 0;
+  QHash<QString, bool> text;
+  for (const ColumnInfo& column : tableColumns(db_, table_))
+    text.insert(column.name, column.type == QLatin1String("VARCHAR"));
+  QStringList sets, changes;
+  for (const Assignment& a : values) {
+    sets << QStringLiteral("%1 = %2").arg(a.column, a.sql);
+    changes << QStringLiteral("%1 IS DISTINCT FROM %2").arg(a.column, a.sql);
+    // Texts compare equal whatever their trailing spaces: the length tells a padding apart.
+    if (text.value(a.column))
+      changes << QStringLiteral("CHAR_LENGTH(%1) IS DISTINCT FROM CHAR_LENGTH(%2)")
+                     .arg(a.column, a.sql);
+  }
+  return run(QStringLiteral("UPDATE %1 SET %2 WHERE (%3) AND (%4)")
+                 .arg(table_, sets.join(QStringLiteral(", ")), condition,
+                      changes.join(QStringLiteral(" OR "))),
+             parameters);
+}
+
+int BulkWriter::insertSelected(const QList<Assignment>& assignments, const QString& condition,
+                               const QVariantMap& parameters) {
+  QHash<QString, QString> values;
+  for (const Assignment& a : withRules(assignments)) values.insert(a.column, a.sql);
+  QStringList columns, fields;
+  for (const ColumnInfo& column : tableColumns(db_, table_)) {
+    columns << column.name;
+    fields << values.value(column.name, column.name);
+  }
+  return run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
+                 .arg(table_, columns.join(QStringLiteral(", ")), fields.join(QStringLiteral(", ")),
+                      condition),
+             parameters);
+}
+
+int BulkWriter::remove(const QString& condition, const QVariantMap& parameters) {
+  return run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, condition), parameters);
 }
 
 QString describeRejectedWrite(const QString& table, const QString& engineText) {

@@ -37,17 +37,52 @@ class RecordStore {
   QSqlDatabase db_;
 };
 
-// Inserts many rows of one table through its rules (before-post rules, value checks), each
-// column set prepared once: an import of thousands of rows. Runs inside the caller's
-// Transaction, which commits or drops them all.
-class BulkInserter {
+// A column set to an SQL expression over the row's own columns by a set-based write.
+struct Assignment {
+  QString column;
+  QString sql;
+};
+
+// The one write path of the commands that write many rows of one table at once (verification,
+// copy of last year's rows, deletions, summaries, imports, creation of annexes). Each statement
+// is prepared once and reused; the table's rules apply to every row: per row for insert(), folded
+// into the SQL (its null defaults as COALESCE) for the set-based writes. Runs inside the caller's
+// Transaction, which commits or drops everything. Refusals throw Error in French naming the
+// table, column or key.
+class BulkWriter {
  public:
-  BulkInserter(QSqlDatabase db, const QString& table);
-  ~BulkInserter();
-  // Throws Error in French as RecordStore::post does.
+  BulkWriter(QSqlDatabase db, const QString& table);
+  ~BulkWriter();
+  BulkWriter(const BulkWriter&) = delete;
+  BulkWriter& operator=(const BulkWriter&) = delete;
+
+  // One row: before-post rules, value checks, INSERT.
   void insert(Row& row);
 
+  // The values a set-based write gives the table's columns: each assignment with the table's
+  // null default of its column applied, and every other column that has a null default given
+  // COALESCE(column, default). In the order of the table's columns.
+  QList<Assignment> withRules(const QList<Assignment>& assignments) const;
+
+  // Sets the columns in the rows matching condition (parameters bound by name), the table's
+  // rules applied (withRules). Only rows in which some value changes are written, so running
+  // the same update again writes nothing. Returns the number of rows written.
+  int update(const QList<Assignment>& assignments, const QString& condition,
+             const QVariantMap& parameters);
+
+  // Inserts one row per row of the table matching condition, each column given its expression
+  // over that row (a column without one is copied), the table's rules applied. Returns the
+  // number of rows inserted.
+  int insertSelected(const QList<Assignment>& assignments, const QString& condition,
+                     const QVariantMap& parameters);
+
+  // Deletes the rows matching condition; returns their number.
+  int remove(const QString& condition, const QVariantMap& parameters);
+
  private:
+  QSqlQuery& prepared(const QString& statement);
+  int run(const QString& statement, const QVariantMap& parameters);
+
   QSqlDatabase db_;
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;

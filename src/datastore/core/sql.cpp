@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QThread>
+#include <cmath>
 
 #include <QSet>
 #include <QSqlError>
@@ -133,6 +134,27 @@ void Transaction::commit() {
   }
   done_ = true;
   openTransactions().remove(db_.connectionName());
+}
+
+QString sqlLiteral(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return QString::number(value.toLongLong());
+    case QMetaType::Double: {
+      // A double literal ("0e0") keeps the arithmetic in double precision.
+      const double d = value.toDouble();
+      if (d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d)) + QStringLiteral("e0");
+      return QString::number(d, 'e', 17);
+    }
+    default: {
+      QString text = value.toString();
+      return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) +
+             QLatin1Char('\'');
+    }
+  }
 }
 
 }  // namespace sorel

@@ -15,6 +15,9 @@ namespace sorel {
 QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
                    const QVariantMap& parameters = {});
 
+// A literal for a value of the program's own (never a user's): numbers, quoted text.
+QString sqlLiteral(const QVariant& value);
+
 // The first column of the first row, or a null QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& statement,
                 const QVariantMap& parameters = {});

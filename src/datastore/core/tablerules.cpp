@@ -20,6 +20,11 @@ NumberingRule wholeTable(const QString& number) {
 
 void RuleBook::add(TableRules rules) {
   const QString table = rules.table.toUpper();
+  if (!rules.nullDefaults.isEmpty())
+    rules.beforePost = [defaults = rules.nullDefaults, own = rules.beforePost](Row& row) {
+      for (const NullDefault& d : defaults) defaultIfNull(row, d.column, d.value);
+      if (own) own(row);
+    };
   book().insert(table, std::move(rules));
 }
 
@@ -63,6 +68,12 @@ void registerDatastoreRules() {
                  {},
                  {},
                  {}});
+  RuleBook::add(
+      {QStringLiteral("RECAPSOCIETE"),
+       {QStringLiteral("CODESOCIETE"), QStringLiteral("EXERCICE"), QStringLiteral("ORDRE")},
+       {},
+       {},
+       {}});
   RuleBook::add({QStringLiteral("PIEDDECLARATION"),
                  {QStringLiteral("NUMEROPAGE")},
                  wholeTable(QStringLiteral("NUMEROPAGE")),

@@ -17,6 +17,13 @@ struct NumberingRule {
   QString exerciseColumn;  // empty: the scope is the whole table
 };
 
+// Before post, a null (or missing) column becomes the value. Declared rather than coded so that
+// set-based writes apply the same rule in SQL.
+struct NullDefault {
+  QString column;
+  QVariant value;
+};
+
 // Everything a table's rows obey, in one place; every path that writes the table (entry
 // windows, verification, copies, imports, creation from bookkeeping) goes through it.
 struct TableRules {
@@ -25,8 +32,10 @@ struct TableRules {
   std::optional<NumberingRule> numbering;
   // After insert: defaults of a new row (the scope and the number are already set).
   std::function<void(Row&, const Scope&)> afterInsert;
-  // Before post: replacement of nulls and the like.
+  // Before post: replacement of nulls and the like. RuleBook::add makes it apply nullDefaults
+  // first, so every caller of beforePost gets both.
   std::function<void(Row&)> beforePost;
+  QList<NullDefault> nullDefaults = {};
 };
 
 // The catalogue of table rules. Each subsystem registers the tables it owns.

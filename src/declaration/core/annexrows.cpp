@@ -26,7 +26,7 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
   const annexes::AnnexDescriptor& descriptor = annexes::annex(annex);
   const QString select =
       state == RowState::Verified
-          ? annexes::verifiedSelect(descriptor)
+          ? annexes::verifiedSelect(db, descriptor)
           : QStringLiteral(
                 "SELECT * FROM %1 WHERE %2 = :codesociete AND EXERCICE = :exercice "
                 "ORDER BY NUMEROORDRE")

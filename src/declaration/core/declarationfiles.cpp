@@ -67,7 +67,7 @@ class FileSet {
     return *files_.back();
   }
 
-  static void writeRecord(QSaveFile& file, const QByteArray& record) {
+  static void writeRecord(QIODevice& file, const QByteArray& record) {
     file.write(record);
     file.write("\r\n", 2);
   }
@@ -116,9 +116,25 @@ QByteArray DeclarationFiles::renderOwn(const filing::RecordLayout& layout,
       layout, [this](const QString& source) { return context_.value(source); }, faults);
 }
 
-void DeclarationFiles::advance(const Progress& progress) {
-  ++done_;
-  if (progress && (done_ % 1000 == 0 || done_ == total_)) progress(done_, total_);
+void DeclarationFiles::advance(const Progress& progress, qint64 rows) {
+  const bool step = (done_ + rows) / 1000 != done_ / 1000;
+  done_ += rows;
+  if (progress && (step || done_ == total_)) progress(done_, total_);
+}
+
+void DeclarationFiles::copySpooled(int annex, QIODevice& file) {
+  if (!spool_->seek(spooled_[annex - 1]))
+    throw Error(QStringLiteral("Lecture impossible du fichier temporaire %1 : %2")
+                    .arg(spool_->fileName(), spool_->errorString()));
+  constexpr qint64 kChunk = 1 << 20;
+  for (qint64 left = spooled_[annex] - spooled_[annex - 1]; left > 0;) {
+    const QByteArray bytes = spool_->read(std::min(left, kChunk));
+    if (bytes.isEmpty())
+      throw Error(QStringLiteral("Lecture impossible du fichier temporaire %1 : %2")
+                      .arg(spool_->fileName(), spool_->errorString()));
+    file.write(bytes);
+    left -= bytes.size();
+  }
 }
 
 void DeclarationFiles::renderHeader(int annex, int count, const RecordSink& sink) {
@@ -179,6 +195,10 @@ int DeclarationFiles::renderRows(int annex, const RecordSink& sink,
 
 QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& progress) {
   QList<Problem> errors = companyProblems(company_);
+  spool_ = std::make_unique<QTemporaryFile>();
+  if (!spool_->open())
+    throw Error(QStringLiteral("Impossible de créer un fichier temporaire : %1")
+                    .arg(spool_->errorString()));
   SummaryTotals summary(SummaryVariant::Generation,
                         company_.AjouterAnnexeVII == QLatin1String("O"));
   for (int annex = 1; annex <= 7; ++annex) {
@@ -192,17 +212,27 @@ QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& pro
         errors.append(faultProblem(annex, orderNumber, fault));
       }
     };
-    const int rows = renderRows(annex, collect, [&](const AnnexRowCursor& row) {
+    const RecordSink spool = [&](int orderNumber, const QByteArray& record,
+                                 const QList<filing::FieldFault>& recordFaults) {
+      FileSet::writeRecord(*spool_, record);
+      collect(orderNumber, record, recordFaults);
+    };
+    const int rows = renderRows(annex, spool, [&](const AnnexRowCursor& row) {
       summary.add(
           annex, row.orderNumber(), [&row](std::string_view column) { return row.value(column); },
           errors);
       if (check) check(annex, row);
       advance(progress);
     });
+    spooled_[annex] = spool_->pos();
     counts_[annex - 1] = rows;
     context_[src::presence(annex)] = rows > 0 ? QStringLiteral("0") : QStringLiteral("1");
+    // The header is checked here and rendered again by write(), where it comes first.
     if (rows > 0) renderHeader(annex, rows, collect);
   }
+  if (!spool_->flush() || spool_->error() != QFileDevice::NoError)
+    throw Error(QStringLiteral("Écriture impossible du fichier temporaire %1 : %2")
+                    .arg(spool_->fileName(), spool_->errorString()));
   total_ = 2 * done_;
 
   QList<filing::FieldFault> faults;
@@ -243,14 +273,8 @@ QStringList DeclarationFiles::write(const QString& directory, const Progress& pr
     if (counts_[annex - 1] == 0) continue;
     QSaveFile& file = files.create(filing::annexFileName(annex, company_.Exercice));
     renderHeader(annex, counts_[annex - 1], writeTo(file, annex));
-    const int rows =
-        renderRows(annex, writeTo(file, annex), [&](const AnnexRowCursor&) { advance(progress); });
-    // The header took the count of the first read; both reads are in one transaction.
-    if (rows != counts_[annex - 1])
-      throw Error(QStringLiteral("%1 : %2 lignes lues au lieu de %3 ; relancez la génération.")
-                      .arg(annexName(annex))
-                      .arg(rows)
-                      .arg(counts_[annex - 1]));
+    copySpooled(annex, file);
+    advance(progress, counts_[annex - 1]);
   }
   return files.commit();
 }

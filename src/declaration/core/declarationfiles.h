@@ -5,14 +5,16 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <memory>
 
+#include "datastore/core/activecompany.h"
 #include "declaration/core/annexrows.h"
 #include "declaration/core/problem.h"
 #include "declaration/core/summary.h"
-#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 
@@ -20,10 +22,10 @@ namespace sorel::declaration {
 // what counts the rows.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
-// The filing files of one company and exercise, made in two reads of the same rows (run both
-// inside one transaction so they see the same rows): scan() renders every record without
-// writing anything, so that every value that cannot be written is known before any file is
-// touched, and computes the summary from those rows; write() renders them again into the files.
+// The filing files of one company and exercise, made in one read of the rows: scan() renders
+// every record into a temporary spool without touching the target, so that every value that
+// cannot be written is known before any file is, and computes the summary from those rows;
+// write() makes the files from the summary and the spool.
 class DeclarationFiles {
  public:
   // kind: the declaration kind code, 0 "Spontané", 1 "Régularisation", 2 "Redressement".
@@ -33,7 +35,7 @@ class DeclarationFiles {
   // Called for each row read by scan(), for further checks of the row.
   using RowCheck = std::function<void(int annex, const AnnexRowCursor& row)>;
 
-  // Reads every row once. Returns the errors: values that cannot be written, rows the summary
+  // Reads every row. Returns the errors: values that cannot be written, rows the summary
   // cannot read, a declarant code or exercise of the wrong shape.
   QList<Problem> scan(const RowCheck& check = {}, const Progress& progress = {});
 
@@ -58,7 +60,9 @@ class DeclarationFiles {
   int renderRows(int annex, const RecordSink& sink,
                  const std::function<void(const AnnexRowCursor&)>& eachRow);
   QByteArray renderOwn(const filing::RecordLayout& layout, QList<filing::FieldFault>& faults) const;
-  void advance(const Progress& progress);
+  void advance(const Progress& progress, qint64 rows = 1);
+  // Copies the records scan() spooled for annex n into file.
+  void copySpooled(int annex, QIODevice& file);
 
   QSqlDatabase db_;
   ActiveCompany company_;
@@ -66,6 +70,8 @@ class DeclarationFiles {
   QHash<QString, QVariant> context_;
   std::array<int, 7> counts_{};
   QList<SummaryRow> summary_;
+  std::unique_ptr<QTemporaryFile> spool_;  // rendered rows and total records, annex after annex
+  std::array<qint64, 8> spooled_{};        // annex n's records lie in [spooled_[n-1], spooled_[n])
   qint64 done_ = 0;
   qint64 total_ = 0;
 };

@@ -41,13 +41,14 @@ GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany
                                "générée.")
                     .arg(company.CodeSociete));
   checkDirectory(directory);
-  verifyBeforeGeneration(db, company.scope());
 
-  // One transaction: the counts, both reads and the summary see the same rows. They are stored
-  // as the verification has just left them, so they are read as stored (the cheaper read).
+  // One transaction, one read: the rows are read as the verification leaves them, rendered and
+  // summed; then the verification writes the rows it changes, so that the rows kept are the
+  // rows filed. A refusal leaves everything as it was.
   Transaction transaction(db);
-  DeclarationFiles files(db, company, kind, RowState::Stored);
+  DeclarationFiles files(db, company, kind, RowState::Verified);
   refuseIfAny(files.scan({}, progress));
+  verifyBeforeGeneration(db, company.scope());
   writeSummary(db, company.scope(), files.summary());
   GenerationResult result;
   result.files = files.write(directory, progress);

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/tablerules.h"
 #include "declaration/core/declarationfiles.h"
-#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 
@@ -27,10 +27,11 @@ int declarationKind(const QString& text);
 void verifyBeforeGeneration(const QSqlDatabase& db, const Scope& scope);
 
 // The generation of the filing files of the company's exercise into directory: the seven
-// verifications, then the summary (generation variant) computed from the verified rows and
-// written to TABLEAURECAPITULATIF, then the declaration file and one file per annex that has
-// rows. Refuses, before any file is touched, an empty or missing directory and every value that
-// cannot be written (French message naming annex, order number, column and value).
+// verifications, the summary (generation variant) computed from the verified rows and written
+// to TABLEAURECAPITULATIF, the declaration file and one file per annex that has rows; the rows
+// are read once, as the verification leaves them, and all is one transaction. Refuses, before any
+// file is touched, an empty or missing directory and every value that cannot be written (French
+// message naming annex, order number, column and value).
 GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany& company, int kind,
                                      const QString& directory, const Progress& progress = {});
 

@@ -4,6 +4,7 @@
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/procedures.h"
+#include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/annexrows.h"
 #include "declaration/core/filingformat.h"
@@ -337,29 +338,33 @@ QList<SummaryRow> summaryRows(const SummaryTotals& totals,
 
 namespace {
 
+Row summaryRecord(const SummaryRow& row) {
+  return {{QStringLiteral("ORDRE"), row.ordre},
+          {QStringLiteral("ZONE1"), row.zone1},
+          {QStringLiteral("ZONE2"), row.zone2},
+          {QStringLiteral("ZONE3"), row.zone3},
+          {QStringLiteral("ZONE4"), row.zone4}};
+}
+
 void writeSharedSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, bool typeTotals) {
   Transaction transaction(db);
   procedures::effacerRecap(db);
   // A type no row names (all of them when there are no rows) keeps no earlier total.
   if (typeTotals)
     runQuery(db, QStringLiteral("UPDATE TYPERETENUE SET TOTALBASE = NULL, TOTALRETENUE = NULL"));
+  BulkWriter summary(db, QStringLiteral("TABLEAURECAPITULATIF"));
+  BulkWriter types(db, QStringLiteral("TYPERETENUE"));
   for (const SummaryRow& row : rows) {
-    runQuery(db,
-             QStringLiteral("INSERT INTO TABLEAURECAPITULATIF (ORDRE, ZONE1, ZONE2, ZONE3, ZONE4) "
-                            "VALUES (:ordre, :zone1, :zone2, :zone3, :zone4)"),
-             {{QStringLiteral("ordre"), row.ordre},
-              {QStringLiteral("zone1"), row.zone1},
-              {QStringLiteral("zone2"), row.zone2},
-              {QStringLiteral("zone3"), row.zone3},
-              {QStringLiteral("zone4"), row.zone4}});
+    Row record = summaryRecord(row);
+    summary.insert(record);
     if (!typeTotals) continue;
     const SummaryCalculated calculated = calculatedFields(row, {});
-    runQuery(db,
-             QStringLiteral("UPDATE TYPERETENUE SET TOTALBASE = :base, TOTALRETENUE = :retenue "
-                            "WHERE NUMEROTYPE = :ordre"),
-             {{QStringLiteral("base"), calculated.montantsbrut.value_or(0)},
-              {QStringLiteral("retenue"), calculated.retenues.value_or(0)},
-              {QStringLiteral("ordre"), row.ordre}});
+    types.update({{QStringLiteral("TOTALBASE"), QStringLiteral(":base")},
+                  {QStringLiteral("TOTALRETENUE"), QStringLiteral(":retenue")}},
+                 QStringLiteral("NUMEROTYPE = :ordre"),
+                 {{QStringLiteral("base"), calculated.montantsbrut.value_or(0)},
+                  {QStringLiteral("retenue"), calculated.retenues.value_or(0)},
+                  {QStringLiteral("ordre"), row.ordre}});
   }
   transaction.commit();
 }
@@ -368,24 +373,15 @@ void writeSharedSummary(const QSqlDatabase& db, const QList<SummaryRow>& rows, b
 
 void writeSummary(const QSqlDatabase& db, const Scope& scope, const QList<SummaryRow>& rows) {
   Transaction transaction(db);
-  const QVariantMap company = {{QStringLiteral("code"), scope.codeSociete},
-                               {QStringLiteral("exercice"), scope.exercice}};
-  runQuery(db,
-           QStringLiteral("DELETE FROM RECAPSOCIETE WHERE CODESOCIETE = :code AND "
-                          "EXERCICE = :exercice"),
-           company);
+  BulkWriter summary(db, QStringLiteral("RECAPSOCIETE"));
+  summary.remove(
+      QStringLiteral("CODESOCIETE = :code AND EXERCICE = :exercice"),
+      {{QStringLiteral("code"), scope.codeSociete}, {QStringLiteral("exercice"), scope.exercice}});
   for (const SummaryRow& row : rows) {
-    QVariantMap values = company;
-    values.insert({{QStringLiteral("ordre"), row.ordre},
-                   {QStringLiteral("zone1"), row.zone1},
-                   {QStringLiteral("zone2"), row.zone2},
-                   {QStringLiteral("zone3"), row.zone3},
-                   {QStringLiteral("zone4"), row.zone4}});
-    runQuery(db,
-             QStringLiteral("INSERT INTO RECAPSOCIETE (CODESOCIETE, EXERCICE, ORDRE, ZONE1, ZONE2, "
-                            "ZONE3, ZONE4) VALUES (:code, :exercice, :ordre, :zone1, :zone2, "
-                            ":zone3, :zone4)"),
-             values);
+    Row record = summaryRecord(row);
+    record.insert(QStringLiteral("CODESOCIETE"), scope.codeSociete);
+    record.insert(QStringLiteral("EXERCICE"), scope.exercice);
+    summary.insert(record);
   }
   transaction.commit();
 }

@@ -27,6 +27,7 @@ struct SummaryRow {
 
   // The zone named "ZONE1" to "ZONE4"; null for any other name.
   QVariant zone(const QString& column) const;
+  bool operator==(const SummaryRow&) const = default;
 };
 
 struct SummaryResult {

@@ -221,7 +221,7 @@ class Run {
   }
 
   // Reads every row; with a store, writes them. Returns false when cancelled.
-  bool pass(ImportResult& result, BulkInserter* store) {
+  bool pass(ImportResult& result, BulkWriter* store) {
     reader_->openSheet(options_.sheet);
     seen_.clear();
     numbers_.clear();
@@ -411,7 +411,7 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
   }
   if (!result.problems.isEmpty()) return result;
   Transaction transaction(db);
-  BulkInserter store(db, target.table);
+  BulkWriter store(db, target.table);
   ImportResult written;
   try {
     if (!run.pass(written, &store)) {

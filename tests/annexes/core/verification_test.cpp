@@ -48,7 +48,7 @@ TEST(AnnexVerification, AnnexeIPadsCompletesRecomputesAndLeavesOtherScopesAlone)
             QStringLiteral("Comptable") + spaces(31));
   EXPECT_EQ(row.value(QStringLiteral("TOTALREVENU")).toDouble(), 12500.0);
   EXPECT_EQ(row.value(QStringLiteral("MONTANTNET")).toDouble(), 12500.0 - 1800.25 - 125.0 - 10.0);
-  EXPECT_EQ(row.value(QStringLiteral("CONTRIBUTIONE2020")).toDouble(), 0.0);
+  EXPECT_EQ(row.value(QStringLiteral("CONTRIBUTIONE2020")).toDouble(), 10.0);
   EXPECT_EQ(row.value(QStringLiteral("TYPEIDENTIFIANT")).toString(), QStringLiteral("2"));
   for (const char* zero : {"ENFANT", "NBJOURS", "REDEVANCECOMPENSATION"}) {
     EXPECT_FALSE(row.value(QString::fromLatin1(zero)).isNull()) << zero;
@@ -56,9 +56,9 @@ TEST(AnnexVerification, AnnexeIPadsCompletesRecomputesAndLeavesOtherScopesAlone)
   }
   EXPECT_TRUE(row.value(QStringLiteral("DATEFIN")).isNull());
 
-  // The contribution was used once and cleared: a second run no longer subtracts it.
+  // The contribution stays: a second run gives the same net amount.
   verify(base.db(), a, kScope);
-  EXPECT_DOUBLE_EQ(onlyRow(base.db(), a).value(QStringLiteral("MONTANTNET")).toDouble(), 10574.75);
+  EXPECT_EQ(onlyRow(base.db(), a), row);
   EXPECT_EQ(stored(base.db(), a, kOtherCompany), otherBefore);
   EXPECT_EQ(stored(base.db(), a, kLastYear), lastYearBefore);
 }
@@ -169,7 +169,7 @@ TEST(AnnexVerification, VerifiedSelectShowsExactlyWhatTheVerificationWrites) {
   for (const AnnexDescriptor* a : allAnnexes()) {
     SCOPED_TRACE(a->name.toStdString());
     const QList<Row> before = stored(base.db(), *a, kScope);
-    const QList<Row> preview = rows(base.db(), *a, verifiedSelect(*a), kScope);
+    const QList<Row> preview = rows(base.db(), *a, verifiedSelect(base.db(), *a), kScope);
     EXPECT_EQ(stored(base.db(), *a, kScope), before) << "the preview changed rows";
     EXPECT_NE(preview, before);
     const QList<Row> others = stored(base.db(), *a, kOtherCompany);
@@ -184,6 +184,25 @@ TEST(AnnexVerification, VerifiedSelectShowsExactlyWhatTheVerificationWrites) {
             << "row " << i << " column " << column.name.toStdString();
     EXPECT_EQ(stored(base.db(), *a, kOtherCompany), others);
     EXPECT_EQ(stored(base.db(), *a, kLastYear), lastYear);
+  }
+}
+
+// Every annex: a second verification finds nothing left to change and writes no row, and the
+// preview of already verified rows is the rows themselves.
+TEST(AnnexVerification, RunningItAgainChangesNothing) {
+  TestDatabase base;
+  QRandomGenerator random(20240229);
+  for (const AnnexDescriptor* a : allAnnexes())
+    for (int number = 1; number <= 20; ++number)
+      insertRaw(base.db(), *a, kScope, number, randomRow(*a, random));
+
+  EXPECT_EQ(verifyAll(base.db(), kScope), 7 * 20);
+  for (const AnnexDescriptor* a : allAnnexes()) {
+    SCOPED_TRACE(a->name.toStdString());
+    const QList<Row> once = stored(base.db(), *a, kScope);
+    EXPECT_EQ(rows(base.db(), *a, verifiedSelect(base.db(), *a), kScope), once);
+    EXPECT_EQ(verify(base.db(), *a, kScope), 0) << "rows written again";
+    EXPECT_EQ(stored(base.db(), *a, kScope), once);
   }
 }
 

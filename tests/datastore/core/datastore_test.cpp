@@ -451,6 +451,55 @@ TEST_F(RecordsTest, AnUpdateThatFindsNoRowIsAFailure) {
   EXPECT_TRUE(scalar(base.db(), QStringLiteral("SELECT RAISONSOCIALE FROM ANNEXEIII")).isNull());
 }
 
+// The set-based writes of BulkWriter: the table's null defaults folded into the SQL, an update
+// that writes only the rows it changes (a padding with spaces is a change), a copy by
+// INSERT … SELECT, a delete, and a refusal that names the table and changes nothing.
+TEST_F(RecordsTest, BulkWritesApplyTheTableRulesAndTouchOnlyWhatChanges) {
+  const QString table = QStringLiteral("ANNEXEVII");  // null amounts become 0 before post
+  for (int n : {1, 2})
+    runQuery(base.db(),
+             QStringLiteral("INSERT INTO ANNEXEVII (IDENTIFIANT, EXERCICE, NUMEROORDRE, "
+                            "RAISONSOCIALE, MONTANTPAYES) VALUES ('1234567AM000', '2023', :n, "
+                            "'Tiers', :amount)"),
+             {{QStringLiteral("n"), n}, {QStringLiteral("amount"), n == 1 ? QVariant() : 5.0}});
+  const QString year = QStringLiteral("EXERCICE = :exercice");
+  const QVariantMap y2023{{QStringLiteral("exercice"), QStringLiteral("2023")}};
+  const QList<Assignment> pad{
+      {QStringLiteral("RAISONSOCIALE"), QStringLiteral("RPAD(RAISONSOCIALE, 40)")}};
+  const auto column = [&](const char* name) {
+    return scalar(base.db(), QStringLiteral("SELECT %1 FROM ANNEXEVII WHERE EXERCICE = '2023' "
+                                            "AND NUMEROORDRE = 1")
+                                 .arg(QLatin1String(name)));
+  };
+
+  BulkWriter writer(base.db(), table);
+  EXPECT_EQ(writer.update(pad, year, y2023), 2);
+  EXPECT_EQ(column("RAISONSOCIALE").toString(), QStringLiteral("Tiers").leftJustified(40));
+  EXPECT_EQ(column("MONTANTPAYES"), QVariant(0.0));
+  EXPECT_EQ(writer.update(pad, year, y2023), 0);
+
+  EXPECT_EQ(
+      writer.insertSelected({{QStringLiteral("EXERCICE"), QStringLiteral("'2024'")}}, year, y2023),
+      2);
+  EXPECT_EQ(writer.remove(year, y2023), 2);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEVII WHERE "
+                                             "EXERCICE = '2024' AND RAISONSOCIALE = 'Tiers'"))
+                .toInt(),
+            2);
+
+  try {
+    writer.update({{QStringLiteral("RAISONSOCIALE"), QStringLiteral("RAISONSOCIALE || 'x'")}},
+                  QStringLiteral("1 = 1"), {});
+    ADD_FAILURE() << "a text wider than its column was written";
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.message().contains(table)) << error.message().toStdString();
+  }
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT MAX(CHAR_LENGTH(RAISONSOCIALE)) FROM "
+                                             "ANNEXEVII"))
+                .toInt(),
+            40);
+}
+
 TEST_F(RecordsTest, ACommandInOneTransactionIsAllOrNothing) {
   try {
     Transaction command(base.db());

@@ -219,5 +219,76 @@ TEST_F(Generation, SummaryIsComputedAfterTheVerificationFromTheRowsOfTheFiles) {
   EXPECT_EQ(result.summary[0].zone2, QStringLiteral("000000001200000"));
 }
 
+// Generating again with nothing edited gives the same rows and the same files, byte for byte:
+// the verification leaves nothing that a second run would change (Annexe I keeps its
+// contribution and subtracts it again).
+TEST(GenerationAgain, SameRowsAndSameFilesForEveryAnnex) {
+  struct Case {
+    int annex;
+    QVariantMap row;
+  };
+  const QList<Case> cases{
+      {1,
+       {{QStringLiteral("NOMPRENOM"), QStringLiteral("Ben Salah Ali")},
+        {QStringLiteral("REVENUIMPOSABLE"), 12000.0},
+        {QStringLiteral("AVANTAGENATURE"), 500.0},
+        {QStringLiteral("RETENUEOPERES"), 1800.25},
+        {QStringLiteral("RETENUECONJONCTURELLE"), 125.0},
+        {QStringLiteral("CONTRIBUTIONE2020"), 10.0}}},
+      {2,
+       {{QStringLiteral("RAISONSOCIALE"), QStringLiteral("Cabinet")},
+        {QStringLiteral("MONTANTBRUT"), 1000.0},
+        {QStringLiteral("HONORAIREBUREAU"), 300.0},
+        {QStringLiteral("RETENUESOPERES"), 150.0}}},
+      {3,
+       {{QStringLiteral("INTERETDESCOMPTES"), 1000.0},
+        {QStringLiteral("MONTANTRETENUES"), 200.0},
+        {QStringLiteral("PHYSIQUEMORALE"), QStringLiteral("1")}}},
+      {4,
+       {{QStringLiteral("TYPEMONTANTSERVIS"), QStringLiteral("3")},
+        {QStringLiteral("TAUXMONTANT"), 15.0},
+        {QStringLiteral("MONTANTBRUTS"), 2000.0},
+        {QStringLiteral("RETENUS"), 300.0},
+        {QStringLiteral("PHYSIQUEMORALE"), QStringLiteral("2")}}},
+      {5,
+       {{QStringLiteral("MARCHES"), 5000.0},
+        {QStringLiteral("RETENUESMARCHES"), 75.0},
+        {QStringLiteral("RISTOURNES"), 5.0}}},
+      {6, {{QStringLiteral("MONTANTJEUX"), 100.0}, {QStringLiteral("RETENUEJEUX"), 25.0}}},
+      {7,
+       {{QStringLiteral("MONTANTPAYES"), 300.0},
+        {QStringLiteral("RETENUALASOURCE"), 30.0},
+        {QStringLiteral("TYPEMONTANT"), QStringLiteral("7")},
+        {QStringLiteral("NUMERORECAP"), 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(annexName(c.annex).toStdString());
+    TestDatabase database;
+    test::addCompany(database.db());
+    test::addAnnexRow(database.db(), c.annex, 1, c.row);
+    const auto storedRows = [&] {
+      QSqlQuery query = runQuery(
+          database.db(), QStringLiteral("SELECT * FROM %1").arg(annexes::annex(c.annex).table));
+      QList<Row> rows;
+      while (query.next()) rows << currentRow(query);
+      return rows;
+    };
+    QTemporaryDir first, second;
+    generateDeclaration(database.db(), test::company(database.db()), 0, first.path());
+    const QList<Row> once = storedRows();
+    const QList<SummaryRow> summary =
+        readSummary(database.db(), test::company(database.db()).scope());
+    generateDeclaration(database.db(), test::company(database.db()), 0, second.path());
+    EXPECT_EQ(storedRows(), once);
+    EXPECT_EQ(readSummary(database.db(), test::company(database.db()).scope()), summary);
+    ASSERT_EQ(fileNames(second.path()), fileNames(first.path()));
+    EXPECT_EQ(fileNames(first.path()).size(), 2);
+    for (const QString& file : fileNames(first.path()))
+      EXPECT_EQ(contents(QDir(second.path()).filePath(file)),
+                contents(QDir(first.path()).filePath(file)))
+          << file.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace sorel::declaration
