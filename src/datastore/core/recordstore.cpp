@@ -70,31 +70,67 @@ void RecordStore::post(const QString& table, Row& row, const Row& originalKey) {
   const TableRules& rules = RuleBook::forTable(table);
   if (rules.beforePost) rules.beforePost(row);
   checkValues(db_, rules.table, row);
+  try {
+    write(rules, row, originalKey);
+  } catch (const Error& error) {
+    throw Error(describeRejectedWrite(rules.table, error.message()));
+  }
+}
+
+void RecordStore::write(const TableRules& rules, const Row& row, const Row& originalKey) {
   QString statement;
-  QVariantMap parameters;
-  QStringList columns = row.keys();
+  QVariantMap parameters = row;
+  const QStringList columns = row.keys();
   if (originalKey.isEmpty()) {
     QStringList placeholders;
     for (const QString& column : columns) placeholders << QLatin1Char(':') + column;
     statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                     .arg(rules.table, columns.join(QStringLiteral(", ")),
                          placeholders.join(QStringLiteral(", ")));
-    parameters = row;
   } else {
     QStringList assignments;
     for (const QString& column : columns) assignments << QStringLiteral("%1 = :%1").arg(column);
     statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                     .arg(rules.table, assignments.join(QStringLiteral(", ")),
                          keyCondition(rules.key, QStringLiteral("OLD_")));
-    parameters = row;
     parameters.insert(keyParameters(rules.key, originalKey, QStringLiteral("OLD_")));
   }
-  try {
-    Transaction transaction(db_);
-    runQuery(db_, statement, parameters);
-    transaction.commit();
-  } catch (const Error& error) {
-    throw Error(describeRejectedWrite(rules.table, error.message()));
+  Transaction transaction(db_);
+  runQuery(db_, statement, parameters);
+  transaction.commit();
+}
+
+QVariant RecordStore::numberOf(const QString& table, const Row& row) {
+  const TableRules& rules = RuleBook::forTable(table);
+  return rules.numbering ? row.value(rules.numbering->numberColumn) : QVariant();
+}
+
+void RecordStore::postNew(const QString& table, Row& row, const QVariant& provisionalNumber) {
+  const TableRules& rules = RuleBook::forTable(table);
+  const QVariant typed = numberOf(table, row);
+  if (!rules.numbering || provisionalNumber.isNull() || typed.isNull() ||
+      typed.toDouble() != provisionalNumber.toDouble()) {
+    post(table, row);
+    return;
+  }
+  const NumberingRule& n = *rules.numbering;
+  const Scope scope{row.value(n.companyColumn).toString(), row.value(n.exerciseColumn).toString()};
+  if (rules.beforePost) rules.beforePost(row);
+  constexpr int kAttempts = 10;
+  int number = 0;
+  for (int attempt = 1;; ++attempt) {
+    // Inside a longer transaction the highest number read does not see the other desk's row:
+    // the one after the number refused is taken then.
+    number = qMax(nextNumber(table, scope), number + 1);
+    row.insert(n.numberColumn, number);
+    if (attempt == 1) checkValues(db_, rules.table, row);
+    try {
+      write(rules, row, {});
+      return;
+    } catch (const Error& error) {
+      if (attempt == kAttempts || !isDuplicateKey(error.message()))
+        throw Error(describeRejectedWrite(rules.table, error.message()));
+    }
   }
 }
 
@@ -145,10 +181,23 @@ void BulkInserter::insert(Row& row) {
   if (!query->exec()) throw Error(describeRejectedWrite(table_, engineMessage(query->lastError())));
 }
 
-QString describeRejectedWrite(const QString& table, const QString& engineText) {
+namespace {
+
+const QRegularExpression& duplicateKey() {
   static const QRegularExpression duplicate(
       QStringLiteral(R"(violation of PRIMARY or UNIQUE KEY.*?Problematic key value is \((.*)\))"),
       QRegularExpression::DotMatchesEverythingOption);
+  return duplicate;
+}
+
+}  // namespace
+
+bool isDuplicateKey(const QString& engineText) {
+  return duplicateKey().match(engineText).hasMatch();
+}
+
+QString describeRejectedWrite(const QString& table, const QString& engineText) {
+  const QRegularExpression& duplicate = duplicateKey();
   static const QRegularExpression nullColumn(QStringLiteral(
       R"re(validation error for column "?([^".]+)"?\."?([^",]+)"?, value "\*\*\* null \*\*\*")re"));
   static const QRegularExpression conversion(
