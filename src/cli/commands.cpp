@@ -2,6 +2,7 @@
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/recordstore.h"
 #include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
 #include "shell/core/scriptrunner.h"
@@ -33,12 +34,42 @@ int sql(const Arguments& args, QTextStream& out) {
   return 0;
 }
 
+// New rows of a numbered table for the company, each numbered when it is written as an "Ajouter"
+// window's row is, one transaction each; prints the numbers given. Several desks at once.
+int addRows(const Arguments& args, QTextStream& out) {
+  if (args.positional.size() != 1)
+    throw Error(QStringLiteral(
+        "Usage : sorel-cli add-rows TABLE --company CODE12 [--exercise AAAA] --count N"));
+  bool isNumber = false;
+  const int count = args.required(QStringLiteral("count")).toInt(&isNumber);
+  if (!isNumber || count < 1)
+    throw Error(QStringLiteral("--count attend un nombre de lignes d'au moins 1, pas « %1 ».")
+                    .arg(args.option(QStringLiteral("count"))));
+  TDatadeclaration data(args.configuration());
+  data.open();
+  const ActiveCompany company = companyOf(args, data);
+  const Scope scope{company.CodeSociete, company.Exercice};
+  const QString table = args.positional.first().toUpper();
+  RecordStore store(data.database());
+  for (int i = 0; i < count; ++i) {
+    Row row = store.newRow(table, scope);
+    const QVariant provisional = RecordStore::numberOf(table, row);
+    if (provisional.isNull())
+      throw Error(QStringLiteral("La table %1 n'est pas numérotée.").arg(table));
+    store.postNew(table, row, provisional);
+    out << RecordStore::numberOf(table, row).toString() << '\n';
+  }
+  return 0;
+}
+
 // The commands of every subsystem, in the order the usage lists them.
 const QList<Command>& commands() {
   static const QList<Command> list = [] {
     QList<Command> all{
         {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
         {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
+        {QStringLiteral("add-rows"),
+         QStringLiteral("add-rows TABLE --company CODE12 [--exercise AAAA] --count N"), addRows},
     };
     all += declarationCommands();
     all += withholdingCommands();

@@ -1,33 +1,18 @@
 #!/usr/bin/env bash
 # Several desks on one server (run inside run-with-server.sh): four companies generated one after
-# the other, then all four at once, then a generation beside a summary of the same company. Every
-# command must succeed and the files of the simultaneous run must equal the sequential ones.
-# Usage: concurrent-clients.sh SOREL-CLI [ROWS-PER-COMPANY]
+# the other, then all four at once, then a generation beside a summary of the same company, then
+# two desks adding rows to the same annex of the same company. Every command must succeed, the
+# files of the simultaneous run must equal the sequential ones and no number is given twice.
+# Usage: concurrent-clients.sh SOREL-CLI [ROWS-PER-COMPANY] [ROWS-PER-WRITER]
 set -euo pipefail
-cli=$1; rows=${2:-2000}
+cli=$1; rows=${2:-2000}; posts=${3:-150}
 : "${SOREL_TEST_SERVER:?run me through run-with-server.sh}"
 work=$(mktemp -d /tmp/sorel-desks.XXXXXX)
 chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/base"
-printf '[CheminBase]\r\nRep=%s:%s\r\n' "$SOREL_TEST_SERVER" "$work/base" > "$work/CheminBase.ini"
-run() { "$cli" --ini "$work/CheminBase.ini" "$@"; }
-run init-db > /dev/null
-
 companies=(1111111AM000 2222222AM000 3333333AM000 4444444AM000)
-{
-  echo "SET TERM ^ ;"
-  for code in "${companies[@]}"; do
-    id=${code:0:7}
-    echo "INSERT INTO SOCIETE (IDENTIFIANT, CLE, CATEGORIE, ETABSECONDAIRE, RAISON_SOCIALE, ACTIVITE, VILLE, RUE, NUMERO, CODEPOSTAL, EXERCICE, AJOUTERANNEXEVII) VALUES ('$id', 'A', 'M', '000', 'Societe $id', 'Commerce', 'Tunis', 'Rue $id', '1', '1000', 2023, 'N')^"
-    echo "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= $rows) DO BEGIN
-      INSERT INTO ANNEXEII (IDENTIFIANT, EXERCICE, NUMEROORDRE, TYPEIDENTIFIANT, IDENTIFIANTBENEFICIAIRE, RAISONSOCIALE, ACTIVITE, ADRESSE, TYPEMONTANTSERVIS, MONTANTBRUT, HONORAIRESERVIS, REMUNIRATIONS, PLUSVALUE, LOYERSHOTELS, RETENUESOPERES, NETSERVIS, PHYSIQUEMORALE, REMUNERATIONARTISTES, OPERATEURTELEPHONIQUE, ACTIONJETON, MONTANTPRIMESCONSEIL, TAUXRETENUE, RETENUESURTVA, BASERETENUETVA, NONSOUMISEREGIMEREEL)
-      VALUES ('$code', '2023', :i, '2', LPAD(:i, 8, '0'), 'Fournisseur ' || :i, 'Activite', 'Rue ' || :i, '1', 1000 + :i + $id / 1000000, 0, 0, 0, 0, 100, 900 + :i + $id / 1000000, '1', 0, 'N', 'N', 0, 10, 0, 0, 'N');
-      i = i + 1; END END^"
-  done
-  echo "SET TERM ; ^"
-  echo "COMMIT;"
-} | isql-fb -q -b -user SYSDBA -password "$SOREL_DB_PASSWORD" "$SOREL_TEST_SERVER:$work/base/DONNEESBASE.gdb"
+"$(dirname "$0")/make-office-base.sh" "$cli" "$work" "$rows" "${companies[@]}"
+run() { "$cli" --ini "$work/CheminBase.ini" "$@"; }
 
 for code in "${companies[@]}"; do
   mkdir -p "$work/one-by-one/$code" "$work/together/$code"
@@ -55,5 +40,17 @@ wait "$gen" || { echo "Échec de la génération :"; cat "$work/again.out"; fail
 wait "$sum" || { echo "Échec du récapitulatif :"; cat "$work/summary.out"; failed=1; }
 diff -r "$work/one-by-one/${companies[0]}" "$work/again" || { echo "Fichiers différents"; failed=1; }
 
-[ "$failed" -eq 0 ] && echo "quatre postes : tout a réussi, fichiers identiques"
+# Two desks adding rows to the same annex of the same company at the same moment: every row is
+# written, each under its own number, the numbers following the existing ones without a gap.
+run add-rows ANNEXEII --company "${companies[1]}" --count "$posts" > "$work/writer1.out" 2>&1 & w1=$!
+run add-rows ANNEXEII --company "${companies[1]}" --count "$posts" > "$work/writer2.out" 2>&1 & w2=$!
+wait "$w1" || { echo "Échec du premier poste :"; cat "$work/writer1.out"; failed=1; }
+wait "$w2" || { echo "Échec du second poste :"; cat "$work/writer2.out"; failed=1; }
+sort -n "$work/writer1.out" "$work/writer2.out" > "$work/given"
+seq $((rows + 1)) $((rows + 2 * posts)) > "$work/expected"
+cmp -s "$work/given" "$work/expected" || { echo "Numéros donnés deux fois ou perdus"; failed=1; }
+stored=$(run sql "SELECT COUNT(DISTINCT NUMEROORDRE) FROM ANNEXEII WHERE IDENTIFIANT = '${companies[1]}'" | tail -1)
+[ "$stored" -eq $((rows + 2 * posts)) ] || { echo "Lignes en base : $stored"; failed=1; }
+
+[ "$failed" -eq 0 ] && echo "quatre postes : tout a réussi, fichiers identiques, numéros uniques"
 exit "$failed"

@@ -51,7 +51,7 @@ void recordTransfer(const QSqlDatabase& db, const Scope& scope, const QDate& fro
       QStringLiteral("DATETRANSFERT"),
       QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
   row.insert(QStringLiteral("NOMBRELIGNES"), rows);
-  store.post(kTable, row);
+  store.postNew(kTable, row, RecordStore::numberOf(kTable, row));
 }
 
 }  // namespace sorel::building

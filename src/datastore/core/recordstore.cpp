@@ -117,36 +117,72 @@ void RecordStore::post(const QString& table, Row& row, const Row& originalKey) {
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, originalKey.isEmpty());
   checkValues(db_, rules.table, row);
+  try {
+    write(rules, row, originalKey);
+  } catch (const Error& error) {
+    throw Error(describeRejectedWrite(rules.table, error.message()));
+  }
+}
+
+void RecordStore::write(const TableRules& rules, const Row& row, const Row& originalKey) {
   QString statement;
-  QVariantMap parameters;
-  QStringList columns = row.keys();
+  QVariantMap parameters = row;
+  const QStringList columns = row.keys();
   if (originalKey.isEmpty()) {
     QStringList placeholders;
     for (const QString& column : columns) placeholders << QLatin1Char(':') + column;
     statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                     .arg(rules.table, columns.join(QStringLiteral(", ")),
                          placeholders.join(QStringLiteral(", ")));
-    parameters = row;
   } else {
     QStringList assignments;
     for (const QString& column : columns) assignments << QStringLiteral("%1 = :%1").arg(column);
     statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                     .arg(rules.table, assignments.join(QStringLiteral(", ")),
                          keyCondition(rules.key, QStringLiteral("OLD_")));
-    parameters = row;
     parameters.insert(keyParameters(rules.key, originalKey, QStringLiteral("OLD_")));
   }
-  bool matched = true;
-  try {
-    Transaction transaction(db_);
-    const QSqlQuery query = runQuery(db_, statement, parameters);
-    matched = originalKey.isEmpty() || query.numRowsAffected() != 0;
-    transaction.commit();
-  } catch (const Error& error) {
-    throw Error(describeRejectedWrite(rules.table, error.message()));
-  }
+  Transaction transaction(db_);
+  const QSqlQuery query = runQuery(db_, statement, parameters);
+  const bool matched = originalKey.isEmpty() || query.numRowsAffected() != 0;
+  transaction.commit();
   // An update that matched nothing saved nothing: the row was deleted or renumbered meanwhile.
   if (!matched) throw Error(vanishedRowMessage(rules, originalKey));
+}
+
+QVariant RecordStore::numberOf(const QString& table, const Row& row) {
+  const TableRules& rules = RuleBook::forTable(table);
+  return rules.numbering ? row.value(rules.numbering->numberColumn) : QVariant();
+}
+
+void RecordStore::postNew(const QString& table, Row& row, const QVariant& provisionalNumber) {
+  const TableRules& rules = RuleBook::forTable(table);
+  const QVariant typed = numberOf(table, row);
+  if (!rules.numbering || provisionalNumber.isNull() || typed.isNull() ||
+      typed.toDouble() != provisionalNumber.toDouble()) {
+    post(table, row);
+    return;
+  }
+  const NumberingRule& n = *rules.numbering;
+  const Scope scope{row.value(n.companyColumn).toString(), row.value(n.exerciseColumn).toString()};
+  if (rules.beforePost) rules.beforePost(row);
+  refuseWithoutCompany(db_, rules, row, true);
+  constexpr int kAttempts = 10;
+  int number = 0;
+  for (int attempt = 1;; ++attempt) {
+    // Inside a longer transaction the highest number read does not see the other desk's row:
+    // the one after the number refused is taken then.
+    number = qMax(nextNumber(table, scope), number + 1);
+    row.insert(n.numberColumn, number);
+    if (attempt == 1) checkValues(db_, rules.table, row);
+    try {
+      write(rules, row, {});
+      return;
+    } catch (const Error& error) {
+      if (attempt == kAttempts || !isDuplicateKey(error.message()))
+        throw Error(describeRejectedWrite(rules.table, error.message()));
+    }
+  }
 }
 
 void RecordStore::remove(const QString& table, const Row& key) {
@@ -265,10 +301,23 @@ int BulkWriter::remove(const QString& condition, const QVariantMap& parameters) 
   return run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, condition), parameters);
 }
 
-QString describeRejectedWrite(const QString& table, const QString& engineText) {
+namespace {
+
+const QRegularExpression& duplicateKey() {
   static const QRegularExpression duplicate(
       QStringLiteral(R"(violation of PRIMARY or UNIQUE KEY.*?Problematic key value is \((.*)\))"),
       QRegularExpression::DotMatchesEverythingOption);
+  return duplicate;
+}
+
+}  // namespace
+
+bool isDuplicateKey(const QString& engineText) {
+  return duplicateKey().match(engineText).hasMatch();
+}
+
+QString describeRejectedWrite(const QString& table, const QString& engineText) {
+  const QRegularExpression& duplicate = duplicateKey();
   static const QRegularExpression nullColumn(QStringLiteral(
       R"re(validation error for column "?([^".]+)"?\."?([^",]+)"?, value "\*\*\* null \*\*\*")re"));
   static const QRegularExpression conversion(

@@ -25,6 +25,15 @@ class RecordStore {
   // and the column or key on refusal; the database is left as it was.
   void post(const QString& table, Row& row, const Row& originalKey = {});
 
+  // Inserts a new row of a numbered table. A row still holding its provisional number (the one
+  // newRow gave it while another desk may post first) takes the next free number of its scope
+  // now; should another desk take that one at the same moment, the following one, a bounded
+  // number of times. A number typed over the provisional one is kept and a clash refused as by
+  // post. The row comes back with the number given.
+  void postNew(const QString& table, Row& row, const QVariant& provisionalNumber);
+  // The number newRow put in a row of the table (null for a table without numbering).
+  static QVariant numberOf(const QString& table, const Row& row);
+
   // Deletes the row with this key.
   void remove(const QString& table, const Row& key);
 
@@ -34,6 +43,9 @@ class RecordStore {
   const QSqlDatabase& database() const { return db_; }
 
  private:
+  // Runs the insert or update of an already checked row; throws the engine's words.
+  void write(const TableRules& rules, const Row& row, const Row& originalKey);
+
   QSqlDatabase db_;
 };
 
@@ -87,6 +99,9 @@ class BulkWriter {
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;
 };
+
+// Whether the engine refused a write because its key is already taken.
+bool isDuplicateKey(const QString& engineText);
 
 // Turns an engine refusal of a write into a French message naming the table, column or key.
 QString describeRejectedWrite(const QString& table, const QString& engineText);

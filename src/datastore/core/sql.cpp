@@ -1,8 +1,13 @@
 #include "datastore/core/sql.h"
 
+#include <ibase.h>
+
 #include <QRandomGenerator>
 #include <QThread>
 #include <cmath>
+#include <atomic>
+#include <cstdarg>
+#include <vector>
 
 #include <QSet>
 #include <QSqlError>
@@ -27,15 +32,17 @@ const QString kConflictMessage =
 
 namespace {
 
-// deadlock, lock conflict on no-wait transaction, update conflicts with concurrent update
+// deadlock, lock conflict on no-wait transaction, lock time-out on wait transaction, update
+// conflicts with concurrent update
 bool conflictCode(const QString& code) {
   static const QStringList codes = {QStringLiteral("335544336"), QStringLiteral("335544345"),
-                                    QStringLiteral("335544878")};
+                                    QStringLiteral("335544510"), QStringLiteral("335544878")};
   return codes.contains(code);
 }
 
 bool conflictText(const QString& text) {
   return text.contains(QLatin1String("deadlock")) ||
+         text.contains(QLatin1String("lock time-out")) ||
          text.contains(QLatin1String("lock conflict")) ||
          text.contains(QLatin1String("update conflicts with concurrent update"));
 }
@@ -157,4 +164,60 @@ QString sqlLiteral(const QVariant& value) {
   }
 }
 
+namespace {
+
+std::atomic<int> lockTimeoutSeconds{kDefaultLockTimeoutSeconds};
+
+}  // namespace
+
+void setLockTimeout(int seconds) {
+  lockTimeoutSeconds = qMax(1, seconds);
+}
+
+int lockTimeout() {
+  return lockTimeoutSeconds;
+}
+
 }  // namespace sorel
+
+// Qt's Firebird driver starts every transaction (its own and those of single statements) with
+// the engine's default parameters: wait for a row another desk holds, without end. Every program
+// of ours defines this entry point of the client library (the executables export it, so the
+// driver's calls come here) and gives a transaction started without parameters the same ones
+// plus a lock timeout: a desk waits for another's short write, and a row held longer is reported
+// as a conflict instead of freezing the window. Parameters given by a caller are kept.
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status,
+                                                              isc_tr_handle* handle, short count,
+                                                              ...) {
+  // The client library's description of one database of a transaction.
+  struct Part {
+    isc_db_handle* database;
+    int parametersLength;
+    const char* parameters;
+  };
+  const int timeout = sorel::lockTimeout();
+  const char waitWithTimeout[] = {isc_tpb_version3,
+                                  isc_tpb_write,
+                                  isc_tpb_concurrency,
+                                  isc_tpb_wait,
+                                  isc_tpb_lock_timeout,
+                                  4,
+                                  char(timeout & 0xff),
+                                  char((timeout >> 8) & 0xff),
+                                  char((timeout >> 16) & 0xff),
+                                  char((timeout >> 24) & 0xff)};
+  std::vector<Part> parts(count > 0 ? size_t(count) : 0);
+  va_list arguments;
+  va_start(arguments, count);
+  for (Part& part : parts) {
+    part.database = va_arg(arguments, isc_db_handle*);
+    part.parametersLength = va_arg(arguments, int);
+    part.parameters = va_arg(arguments, const char*);
+    if (part.parametersLength == 0 || part.parameters == nullptr) {
+      part.parameters = waitWithTimeout;
+      part.parametersLength = int(sizeof waitWithTimeout);
+    }
+  }
+  va_end(arguments);
+  return isc_start_multiple(status, handle, count, parts.data());
+}

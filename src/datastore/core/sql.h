@@ -46,6 +46,12 @@ bool isConflict(const std::exception& failure);
 // is thrown as it came.
 void retryOnConflict(const std::function<void()>& work);
 
+// How long a write waits for a row another desk holds before it is reported as a conflict;
+// every transaction of the program waits so (the engine's wait mode with a lock timeout).
+constexpr int kDefaultLockTimeoutSeconds = 10;
+void setLockTimeout(int seconds);
+int lockTimeout();
+
 // One write transaction on a connection, rolled back when it goes out of scope uncommitted.
 // Transactions nest: an inner one joins the outer one, and only the outermost commits, so a
 // command started as one action (verification, import, creation) is all or nothing while each

@@ -8,6 +8,7 @@ InPlaceEditor::InPlaceEditor(ListSession& list, EntryDefinition definition)
     : list_(list), definition_(std::move(definition)) {}
 
 void InPlaceEditor::edit(Row row, Row originalKey) {
+  provisional_ = originalKey.isEmpty() ? list_.numberOf(row) : QVariant();
   current_ =
       std::make_unique<EntryRecord>(definition_, tableColumns(list_.database(), definition_.table),
                                     std::move(row), std::move(originalKey));
@@ -40,7 +41,8 @@ void InPlaceEditor::setText(const QString& column, const QString& text) {
 int InPlaceEditor::post() {
   if (!current_ || !changed_) return -1;
   Row row = current_->row();
-  const int shown = list_.save(row, current_->originalKey());
+  const int shown = current_->originalKey().isEmpty() ? list_.saveNew(row, provisional_)
+                                                      : list_.save(row, current_->originalKey());
   edit(row, keyOf(definition_.table, row));
   return shown;
 }

@@ -35,6 +35,7 @@ class InPlaceEditor {
   ListSession& list_;
   EntryDefinition definition_;
   std::unique_ptr<EntryRecord> current_;
+  QVariant provisional_;  // a new row's number until it is posted
   bool changed_ = false;
 };
 

@@ -34,6 +34,15 @@ bool ListSession::search(const QString& text) {
 
 int ListSession::save(Row& row, const Row& originalKey) {
   store_.post(definition().table, row, originalKey);
+  return shown(row);
+}
+
+int ListSession::saveNew(Row& row, const QVariant& provisionalNumber) {
+  store_.postNew(definition().table, row, provisionalNumber);
+  return shown(row);
+}
+
+int ListSession::shown(const Row& row) {
   model_->refresh();
   return model_->find(keyOf(definition().table, row));
 }

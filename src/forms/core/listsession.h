@@ -39,10 +39,18 @@ class ListSession {
   // Writes the row (an insert when originalKey is empty), lists the rows again and returns the
   // grid row now showing it (-1 when the current search hides it). Throws Error in French.
   int save(Row& row, const Row& originalKey = {});
+  // Writes a new row whose number, when still the provisional one newRow gave, is taken now
+  // (see RecordStore::postNew); otherwise as save.
+  int saveNew(Row& row, const QVariant& provisionalNumber);
+  // The provisional number of a row made by newRow (null for a table without numbering).
+  QVariant numberOf(const Row& row) const { return RecordStore::numberOf(definition().table, row); }
   // Deletes the row shown at gridRow; throws Error when there is none.
   void remove(int gridRow);
 
  private:
+  // Lists the rows again; the grid row now showing this one.
+  int shown(const Row& row);
+
   RecordStore store_;
   ListQuery query_;
   std::unique_ptr<RowsModel> model_;

@@ -380,6 +380,9 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
     Row row = record_.row();
     for (const auto& check : checks_) check(row);
     save_(row, record_.originalKey());
+    // The row as saved: a new row's number is the one given at the save.
+    record_.row() = row;
+    showRecord();
     for (const auto& after : afters_) after(row);
     event->accept();
     emit closed();

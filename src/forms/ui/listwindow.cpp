@@ -80,8 +80,10 @@ void ListWindow::showError(const QString& message) {
 
 EntryWindow* ListWindow::makeEntry(Row row, Row originalKey, QWidget* parent) {
   QPointer<BrowsePanel> panel = panel_;
-  auto save = [session = session_, panel](Row& r, const Row& key) {
-    const int shown = session->save(r, key);
+  // A new row's number is provisional until it is saved: another desk may take it first.
+  const QVariant provisional = originalKey.isEmpty() ? session_->numberOf(row) : QVariant();
+  auto save = [session = session_, panel, provisional](Row& r, const Row& key) {
+    const int shown = key.isEmpty() ? session->saveNew(r, provisional) : session->save(r, key);
     if (panel) panel->showRows(shown);
   };
   return new EntryWindow(entry_, tableColumns(session_->database(), entry_.table), std::move(row),

@@ -115,6 +115,7 @@ Operation::Operation(QSqlDatabase db, Row header, Row storedKey, QList<Row> line
       header_(std::move(header)),
       stored_(storedKey.isEmpty() ? Row{} : header_),
       storedKey_(std::move(storedKey)),
+      provisional_(storedKey_.isEmpty() ? RecordStore::numberOf(kHeader, header_) : QVariant()),
       types_(withholdingTypes(store_.database())) {
   LineRules rules;
   rules.columns = detailColumns();
@@ -194,7 +195,7 @@ void Operation::writeHeader(Row& header) {
     throw Error(QStringLiteral("Opération n° %1 : choisissez d'abord le tiers (« Code Tiers »).")
                     .arg(header.value(QStringLiteral("NUMERO")).toString()));
   if (!isWritten()) {
-    store_.post(kHeader, header);
+    store_.postNew(kHeader, header, provisional_);
     return;
   }
   if (sameHeader(header, stored_)) return;

@@ -32,7 +32,8 @@ QList<WithholdingType> withholdingTypes(const QSqlDatabase& db);
 //   op->lines()->post(row);
 class Operation {
  public:
-  // A new operation of the scope: next number, today's date (not written yet).
+  // A new operation of the scope: provisional next number (the number is taken when the operation
+  // is first written), today's date (not written yet).
   static std::unique_ptr<Operation> create(const QSqlDatabase& db, const Scope& scope);
   // The written operation with this key, and its lines. Throws Error when there is none.
   static std::unique_ptr<Operation> open(const QSqlDatabase& db, const Row& key);
@@ -74,8 +75,9 @@ class Operation {
 
   RecordStore store_;
   Row header_;
-  Row stored_;     // the header as last written
-  Row storedKey_;  // empty until written
+  Row stored_;            // the header as last written
+  Row storedKey_;         // empty until written
+  QVariant provisional_;  // the new operation's number until written: taken at the first write
   QList<WithholdingType> types_;
   std::unique_ptr<LinesModel> lines_;
   std::function<Row()> source_;

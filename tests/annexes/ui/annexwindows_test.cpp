@@ -11,6 +11,7 @@
 
 #include "annexes/core/annexdescriptor.h"
 #include "annexes/ui/annexlistwindow.h"
+#include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "forms/core/rowsmodel.h"
 #include "forms/ui/pickerwindow.h"
@@ -373,6 +374,40 @@ class AnnexWindowsTest : public QObject {
                  .toInt(),
              0);
     QCOMPARE(annex.list.totalsShown().value(0), QStringLiteral("2"));
+  }
+
+  // Two "Ajouter" windows opened together show the same provisional number; another desk posts
+  // meanwhile; each window saves under the next free number at OK.
+  void entryWindowsOpenedTogetherBothSave() {
+    test::TestDatabase base;
+    Annex annex(base, 1);
+    QPointer<ui::EntryWindow> first = annex.add();
+    QPointer<ui::EntryWindow> second = annex.add();
+    QVERIFY(first && second);
+    for (ui::EntryWindow* entry : {first.data(), second.data()})
+      QCOMPARE(edit(entry, QStringLiteral("NUMEROORDRE"))->text(), QStringLiteral("1"));
+    RecordStore otherDesk(base.secondConnection());
+    Row theirs = otherDesk.newRow(QStringLiteral("ANNEXEI"), test::TestDatabase::scope());
+    otherDesk.post(QStringLiteral("ANNEXEI"), theirs);
+
+    test::BoxCloser boxes;
+    second->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+    typeInto(second, "NOMPRENOM", QStringLiteral("Second"));
+    second->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    first->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(first));
+    typeInto(first, "NOMPRENOM", QStringLiteral("Premier"));
+    first->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(u'\n')));
+    QVERIFY(!first || !first->isVisible());
+    QVERIFY(!second || !second->isVisible());
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT LIST(NOMPRENOM, '/') FROM (SELECT "
+                                              "COALESCE(TRIM(NOMPRENOM), '-') AS NOMPRENOM FROM "
+                                              "ANNEXEI ORDER BY NUMEROORDRE)"))
+                 .toString(),
+             QStringLiteral("-/Second/Premier"));
+    QCOMPARE(annex.list.session().model()->rowCount(), 3);
   }
 
   void annexeVIIStoresTwoCharacterKinds() {

@@ -2,9 +2,13 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
+#include <atomic>
+#include <thread>
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/configuration.h"
@@ -498,6 +502,110 @@ TEST_F(RecordsTest, BulkWritesApplyTheTableRulesAndTouchOnlyWhatChanges) {
                                              "ANNEXEVII"))
                 .toInt(),
             40);
+}
+
+// Two desks add a row to the same annex: the number shown while typing is provisional, each row
+// takes the next free number when it is posted, and a number typed by hand is kept.
+TEST_F(RecordsTest, NewRowsTakeTheirNumberWhenPosted) {
+  const QString table = QStringLiteral("ANNEXEII");
+  const QString number = QStringLiteral("NUMEROORDRE");
+  Row first = store.newRow(table, TestDatabase::scope());
+  Row second = store.newRow(table, TestDatabase::scope());
+  const QVariant provisional = RecordStore::numberOf(table, first);
+  EXPECT_EQ(provisional, 1);
+  store.postNew(table, first, provisional);
+  store.postNew(table, second, provisional);
+  EXPECT_EQ(first.value(number), 1);
+  EXPECT_EQ(second.value(number), 2);
+
+  // Another desk's row committed after this desk's transaction began is not seen by its reading
+  // of the highest number: the clash is met at the insert and the next number taken.
+  QSqlDatabase other = base.secondConnection();
+  {
+    Transaction longer(base.db());
+    EXPECT_EQ(store.nextNumber(table, TestDatabase::scope()), 3);
+    Row theirs = RecordStore(other).newRow(table, TestDatabase::scope());
+    RecordStore(other).post(table, theirs);
+    Row mine = store.newRow(table, TestDatabase::scope());
+    store.postNew(table, mine, RecordStore::numberOf(table, mine));
+    EXPECT_EQ(mine.value(number), 4);
+    longer.commit();
+  }
+
+  // Typed by hand: kept when free, refused with the key when taken.
+  Row typed = store.newRow(table, TestDatabase::scope());
+  typed.insert(number, 9);
+  store.postNew(table, typed, provisional);
+  EXPECT_EQ(typed.value(number), 9);
+  Row clash = store.newRow(table, TestDatabase::scope());
+  clash.insert(number, 2);
+  try {
+    store.postNew(table, clash, RecordStore::numberOf(table, store.newRow(table, {})));
+    ADD_FAILURE() << "a number typed over an existing one was accepted";
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.message().contains(QStringLiteral("même clé")))
+        << error.message().toStdString();
+  }
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT LIST(NUMEROORDRE) FROM (SELECT NUMEROORDRE "
+                                             "FROM ANNEXEII ORDER BY NUMEROORDRE)"))
+                .toString(),
+            QStringLiteral("1,2,3,4,9"));
+}
+
+// A write meeting a row that another desk holds waits for it: it goes through when the other
+// desk lets the row go, and after the lock timeout it is refused in French, changing nothing.
+TEST_F(RecordsTest, AWriteWaitsForAnotherDeskWithinTheLockTimeout) {
+  Row tiers{{QStringLiteral("CODE"), 1},
+            {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("Avant")}};
+  store.post(QStringLiteral("TIERS"), tiers);
+  setLockTimeout(2);
+  const QString location = base.data().configuration().databasePath();
+  struct Case {
+    bool release;  // the other desk rolls back after a moment, or holds the row past the timeout
+    const char* name;
+  };
+  for (const Case c : {Case{true, "Pendant"}, Case{false, "Jamais"}}) {
+    std::atomic<bool> holding{false};
+    std::thread otherDesk([&] {
+      const QString name = QUuid::createUuid().toString();
+      {
+        // Its own connection and transaction, by hand: Transaction keeps the main thread's books.
+        QSqlDatabase db = connectDatabase(location, name);
+        db.transaction();
+        runQuery(db,
+                 QStringLiteral("UPDATE TIERS SET NOMBENEFICIAIRE = 'Autre poste' WHERE CODE = 1"));
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.release ? 500 : 3500));
+        db.rollback();
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(name);
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Row changed = tiers;
+    changed.insert(QStringLiteral("NOMBENEFICIAIRE"), QString::fromLatin1(c.name));
+    QElapsedTimer waited;
+    waited.start();
+    QString refusal;
+    try {
+      store.post(QStringLiteral("TIERS"), changed, keyOf(QStringLiteral("TIERS"), tiers));
+    } catch (const Error& error) {
+      refusal = error.message();
+    }
+    const qint64 elapsed = waited.elapsed();
+    otherDesk.join();
+    if (c.release) {
+      EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+      EXPECT_GE(elapsed, 400);
+    } else {
+      EXPECT_TRUE(refusal.contains(kConflictMessage)) << refusal.toStdString();
+      EXPECT_GE(elapsed, 1000);  // the engine counts the timeout in whole seconds
+      EXPECT_LT(elapsed, 3400);
+    }
+  }
+  setLockTimeout(kDefaultLockTimeoutSeconds);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT NOMBENEFICIAIRE FROM TIERS")).toString(),
+            QStringLiteral("Pendant"));
 }
 
 TEST_F(RecordsTest, ACommandInOneTransactionIsAllOrNothing) {

@@ -230,6 +230,29 @@ TEST_F(WithholdingsTest, ANewOperationIsWrittenWithItsFirstLineAndNeedsAThirdPar
   expectConsistent(db);
 }
 
+// Two operations started together both show number 5 while typed; each takes its number when it
+// is first written, its lines follow it, and the header shows the number given.
+TEST_F(WithholdingsTest, OperationsStartedTogetherTakeTheirNumbersWhenWritten) {
+  auto first = Operation::create(db, fixture.scope);
+  auto second = Operation::create(db, fixture.scope);
+  EXPECT_EQ(second->header().value(QStringLiteral("NUMERO")), 5);
+  for (Operation* op : {second.get(), first.get()}) {
+    op->setHeader(withThirdParty(op->header(), fixture.thirdParty(base, fixture.nonResident)));
+    LinesModel* lines = op->lines();
+    const int row = lines->appendLine();
+    lines->setText(row, 0, QStringLiteral("2"));
+    lines->setText(row, 1, QStringLiteral("8"));
+    lines->leave(row, 1);
+    lines->setText(row, 6, QStringLiteral("100"));
+    lines->post(row);
+  }
+  EXPECT_EQ(second->header().value(QStringLiteral("NUMERO")), 5);
+  EXPECT_EQ(first->header().value(QStringLiteral("NUMERO")), 6);
+  EXPECT_EQ(linesOf(db, fixture.scope, 5).size(), 1);
+  EXPECT_EQ(linesOf(db, fixture.scope, 6).size(), 1);
+  expectConsistent(db);
+}
+
 TEST_F(WithholdingsTest, SavingAHeaderCopiesItsThirdPartyAndDatesOntoItsLines) {
   auto op = Operation::open(db, headerKey(fixture.scope, 1));
   Row header = withThirdParty(op->header(), fixture.thirdParty(base, fixture.naturalPerson));
