@@ -1,5 +1,6 @@
 #include "shell/core/companies.h"
 
+#include "datastore/core/error.h"
 #include "datastore/core/procedures.h"
 #include "datastore/core/secrets.h"
 
@@ -81,6 +82,17 @@ bool initialiseData(const QSqlDatabase& db, const QString& typed) {
   if (!Secrets::checkAdministratorPassword(typed)) return false;
   procedures::initialisation(db);
   return true;
+}
+
+void changeAdministratorPassword(const QString& current, const QString& typed,
+                                 const QString& again) {
+  if (!Secrets::checkAdministratorPassword(current))
+    throw Error(
+        QStringLiteral("Mot de Passe Incorrect : l'ancien mot de passe ne correspond pas."));
+  if (typed.trimmed().isEmpty()) throw Error(QStringLiteral("Le nouveau mot de passe est vide."));
+  if (typed != again)
+    throw Error(QStringLiteral("Les deux saisies du nouveau mot de passe diffèrent."));
+  Secrets::setAdministratorPassword(typed);
 }
 
 }  // namespace sorel
