@@ -12,6 +12,7 @@
 #include "declaration/ui/declarationwindows.h"
 #include "exchange/ui/exchangewindows.h"
 #include "forms/core/shellcontext.h"
+#include "forms/ui/focusmark.h"
 #include "forms/ui/messages.h"
 #include "reference/ui/referencewindows.h"
 #include "report/ui/reportpreview.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
                    QStringLiteral("/usr/share/qt6/translations")))
     QApplication::installTranslator(&qtTexts);
   sorel::initialiseCore();
+  sorel::ui::installFocusMark();  // a focused button shows it
 
   // The data module first: a connection failure is shown and the start-up goes on.
   sorel::TDatadeclaration data(sorel::Configuration::load());

@@ -194,8 +194,7 @@ EntryWindow* AnnexListWindow::openEntry(Row row, Row originalKey) {
   EntryWindow* window = makeEntry(std::move(row), std::move(originalKey), this);
   bindAnnexEntry(*window, annex_, context_);
   connect(window, &EntryWindow::closed, this, &AnnexListWindow::refreshTotals);
-  window->show();
-  window->activateWindow();
+  showEntryInFrame(window, this);
   return window;
 }
 

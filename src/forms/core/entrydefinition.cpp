@@ -55,12 +55,60 @@ bool holdsNumber(const ColumnInfo& column) {
   return isWhole(column) || isDecimal(column);
 }
 
+int typedDecimals(const ColumnInfo& column) {
+  if (isWhole(column)) return 0;
+  if (isDecimal(column)) return 3;
+  return -1;
+}
+
+bool holdsDate(const ColumnInfo& column) {
+  return column.type == QStringLiteral("DATE") || column.type == QStringLiteral("TIMESTAMP");
+}
+
+bool isTypedNumber(const QString& text, int decimals, bool negative) {
+  const QString pattern =
+      QStringLiteral("^%1[0-9]*%2$")
+          .arg(negative ? QStringLiteral("-?") : QString(),
+               decimals > 0 ? QStringLiteral("(,[0-9]{0,%1})?").arg(decimals) : QString());
+  return QRegularExpression(pattern).match(text).hasMatch();
+}
+
+namespace {
+
+// A date field's text with its mask's separators alone is an empty date.
+bool blankDate(const QString& text) {
+  for (const QChar c : text)
+    if (c != QLatin1Char('/') && !c.isSpace()) return false;
+  return true;
+}
+
+QDate typedDate(const QString& text) {
+  for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+    const QDate date = QDate::fromString(text, QString::fromLatin1(format));
+    if (date.isValid()) return date;
+  }
+  return {};
+}
+
+}  // namespace
+
+QString textProblem(const ColumnInfo& column, const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (!holdsDate(column) || blankDate(trimmed) || typedDate(trimmed).isValid()) return {};
+  return QStringLiteral("la date « %1 » n'existe pas ou n'est pas écrite jj/mm/aaaa.").arg(trimmed);
+}
+
+QString fieldMessage(const EntryField& field, const QString& message) {
+  return QStringLiteral("Champ « %1 » : %2")
+      .arg(QString(field.label).replace(QLatin1Char('\n'), QLatin1Char(' ')), message);
+}
+
 QVariant valueFromText(const ColumnInfo& column, const QString& text) {
   const QString trimmed = text.trimmed();
   // An untyped blob holds the text lines as UTF-8 bytes.
   if (column.type == QStringLiteral("BLOB")) return text.isEmpty() ? QVariant() : text.toUtf8();
-  if (isWhole(column) || isDecimal(column) || column.type == QStringLiteral("DATE")) {
-    if (trimmed.isEmpty()) return {};
+  if (isWhole(column) || isDecimal(column) || holdsDate(column)) {
+    if (trimmed.isEmpty() || (holdsDate(column) && blankDate(trimmed))) return {};
   } else {
     return text.isEmpty() ? QVariant() : QVariant(text);
   }
@@ -70,20 +118,36 @@ QVariant valueFromText(const ColumnInfo& column, const QString& text) {
     if (ok) return number;
   } else if (isDecimal(column)) {
     QString number = trimmed;
-    number.replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' '));
+    number.replace(QLatin1Char(','), QLatin1Char('.'))
+        .remove(QLatin1Char(' '))
+        .remove(QChar(0x00A0))
+        .remove(QChar(0x202F));
     const double value = number.toDouble(&ok);
     if (ok) return value;
-  } else {
-    for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
-      const QDate date = QDate::fromString(trimmed, QString::fromLatin1(format));
-      if (date.isValid()) return QDateTime(date, QTime(0, 0));
-    }
+  } else if (const QDate date = typedDate(trimmed); date.isValid()) {
+    return QDateTime(date, QTime(0, 0));
   }
   return trimmed;  // refused by the checks before posting, which name the column
 }
 
 QString textFromValue(const QVariant& value) {
   return gridText(value);
+}
+
+QString fieldText(const ColumnInfo* column, const QVariant& value) {
+  if (column && typedDecimals(*column) == 3) {
+    bool ok = false;
+    const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
+    if (value.isNull() || ok)
+      return QString::number(number, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+  }
+  QString text = textFromValue(value);
+  if (value.typeId() == QMetaType::QString) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+  }
+  return text;
 }
 
 QString choiceCode(const QString& entry, int width) {
@@ -119,6 +183,10 @@ const ColumnInfo* EntryRecord::columnInfo(const QString& column) const {
   for (const ColumnInfo& c : columns_)
     if (c.name == column) return &c;
   return nullptr;
+}
+
+QString EntryRecord::shownText(const QString& column) const {
+  return fieldText(columnInfo(column), row_.value(column));
 }
 
 void EntryRecord::setText(const QString& column, const QString& text) {

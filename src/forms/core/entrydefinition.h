@@ -34,8 +34,9 @@ struct EntryField {
   bool readOnly = false;   // shown, never typed into (and outside the tab order)
   bool hidden = false;
   QString hint{};
-  QString id{};       // tells apart two fields on one column; empty: the column
-  int codeWidth = 1;  // Choice: characters of the entry's leading code that are stored
+  QString id{};           // tells apart two fields on one column; empty: the column
+  int codeWidth = 1;      // Choice: characters of the entry's leading code that are stored
+  bool negative = false;  // a number field that accepts a leading minus
 
   QString key() const { return id.isEmpty() ? column : id; }
 };
@@ -70,12 +71,29 @@ QString padToWidth(const QString& text, int width);
 // Whether the column holds a number (its field is aligned to the right).
 bool holdsNumber(const ColumnInfo& column);
 
+// Decimals a number field is typed with: 0 for a whole number, 3 for an amount; -1 when the
+// column holds no number.
+int typedDecimals(const ColumnInfo& column);
+bool holdsDate(const ColumnInfo& column);
+// Whether text is a number being typed in the French way: digits, at most one comma followed by
+// at most `decimals` digits, a leading minus only when negative is allowed. An empty text, a
+// lone minus or a trailing comma are accepted as steps of the typing.
+bool isTypedNumber(const QString& text, int decimals, bool negative);
+// What is wrong with a field's text once it is left, in French, or empty when nothing is: a date
+// that does not exist or is not written jj/mm/aaaa.
+QString textProblem(const ColumnInfo& column, const QString& text);
+// A message about a field, naming it by its caption: "Champ « Date » : ...".
+QString fieldMessage(const EntryField& field, const QString& message);
+
 // The value a field's text stands for in its column: empty is null; numbers (a comma accepted
 // as the decimal point) and dates (jj/mm/aaaa) are converted; anything else stays text, so that
 // the checks before posting name the column and the value that is not a number or a date.
 QVariant valueFromText(const ColumnInfo& column, const QString& text);
 // The text a field shows for a stored value.
 QString textFromValue(const QVariant& value);
+// The text a one-line field shows and edits: a padded text without its trailing spaces (it is
+// padded again when stored), an amount as "1234,500" ("0,000" when empty), others as the grid.
+QString fieldText(const ColumnInfo* column, const QVariant& value);
 
 // The stored code of a drop-down entry ("2: N° CIN" -> "2", " 7:Loyers" -> " 7" with width 2)
 // and the entry of a stored code.
@@ -97,6 +115,8 @@ class EntryRecord {
   void setText(const QString& column, const QString& text);
   void setValue(const QString& column, const QVariant& value);
   QString text(const QString& column) const { return textFromValue(row_.value(column)); }
+  // What the column's field shows (see fieldText).
+  QString shownText(const QString& column) const;
   // Leaving a field: a padded field is filled to its column width.
   void leave(const QString& column);
   // The most characters the column holds, 0 for no limit.

@@ -1,5 +1,7 @@
 #include "forms/core/listquery.h"
 
+#include <QRegularExpression>
+
 #include "datastore/core/error.h"
 
 namespace sorel {
@@ -59,12 +61,33 @@ std::optional<Statement> ListQuery::search(const QString& caption, const QString
                 {{QStringLiteral("pattern"), prefixPattern(text.toUpper())}});
 }
 
-Statement ListQuery::sortBy(const QString& field) const {
-  const GridColumn* column = definition_.column(field);
+namespace {
+
+const GridColumn& gridColumn(const ListDefinition& definition, const QString& field) {
+  const GridColumn* column = definition.column(field);
   if (!column)
     throw Error(QStringLiteral("La colonne %1 n'est pas une colonne de la liste %2.")
-                    .arg(field, definition_.table));
-  return select({}, column->field, {});
+                    .arg(field, definition.table));
+  return *column;
+}
+
+}  // namespace
+
+Statement ListQuery::sortBy(const QString& field) const {
+  return select({}, gridColumn(definition_, field).field, {});
+}
+
+Statement ListQuery::sortBy(const Statement& statement, const QString& field) const {
+  QStringList orderBy{gridColumn(definition_, field).field};
+  for (const QString& key : RuleBook::forTable(definition_.table).key)
+    if (!orderBy.contains(key, Qt::CaseInsensitive)) orderBy << key;
+  // The statement's own trailing order, if any, gives way to the new one.
+  static const QRegularExpression trailingOrder(QStringLiteral("\\s+ORDER\\s+BY\\s+[^()']*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+  Statement sorted = statement;
+  sorted.sql.remove(trailingOrder);
+  sorted.sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+  return sorted;
 }
 
 }  // namespace sorel

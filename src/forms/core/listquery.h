@@ -29,6 +29,9 @@ class ListQuery {
   std::optional<Statement> search(const QString& caption, const QString& text) const;
   // Every row ordered by the grid column field; throws Error for a field not in the grid.
   Statement sortBy(const QString& field) const;
+  // The rows of a caller's statement (a picker of one annex's types), ordered by the grid
+  // column field instead of the statement's own order: its filter stays.
+  Statement sortBy(const Statement& statement, const QString& field) const;
 
   const ListDefinition& definition() const { return definition_; }
   const Scope& scope() const { return scope_; }

@@ -10,10 +10,16 @@ ListSession::ListSession(QSqlDatabase db, ListDefinition definition, Scope scope
       model_(std::make_unique<RowsModel>(query_.definition().columns)) {}
 
 void ListSession::open() {
-  open(query_.base());
+  callerStatement_.reset();
+  show(query_.base());
 }
 
 void ListSession::open(const Statement& statement) {
+  callerStatement_ = statement;
+  show(statement);
+}
+
+void ListSession::show(const Statement& statement) {
   model_->setStatement(store_.database(), statement);
 }
 
@@ -22,13 +28,14 @@ void ListSession::sortByColumn(int gridColumn) {
   if (gridColumn < 0 || gridColumn >= columns.size()) return;
   model_->markSorted(gridColumn, definition().resetColumns);
   caption_ = columns[gridColumn].title;
-  open(query_.sortBy(columns[gridColumn].field));
+  const QString& field = columns[gridColumn].field;
+  show(callerStatement_ ? query_.sortBy(*callerStatement_, field) : query_.sortBy(field));
 }
 
 bool ListSession::search(const QString& text) {
   const std::optional<Statement> statement = query_.search(caption_, text);
   if (!statement) return false;
-  open(*statement);
+  show(*statement);
   return true;
 }
 

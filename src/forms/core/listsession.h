@@ -20,7 +20,7 @@ class ListSession {
   const Scope& scope() const { return query_.scope(); }
   QSqlDatabase database() const { return store_.database(); }
 
-  // Lists the rows of the base statement, or of the given one.
+  // Lists the rows of the base statement, or of a caller's one, whose filter a title click keeps.
   void open();
   void open(const Statement& statement);
 
@@ -50,11 +50,13 @@ class ListSession {
  private:
   // Lists the rows again; the grid row now showing this one.
   int shown(const Row& row);
+  void show(const Statement& statement);
 
   RecordStore store_;
   ListQuery query_;
   std::unique_ptr<RowsModel> model_;
   QString caption_;
+  std::optional<Statement> callerStatement_;
 };
 
 }  // namespace sorel

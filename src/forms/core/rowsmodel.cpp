@@ -140,7 +140,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     return marked_.contains(column) ? QColor(192, 192, 192) : QColor(244, 255, 255);
   if (role == Qt::TextAlignmentRole && columns_[column].format == ColumnFormat::Amount)
     return int(Qt::AlignRight | Qt::AlignVCenter);
-  if (role != Qt::DisplayRole) return {};
+  // The tooltip shows the whole text of a cell too narrow for it.
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
   if (columns_[column].value)
     return gridText(columns_[column].value(row(index.row())), columns_[column].format);
   const int field = shownField_.value(column, -1);

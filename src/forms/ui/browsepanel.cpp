@@ -1,7 +1,9 @@
 #include "forms/ui/browsepanel.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -10,6 +12,8 @@
 #include <QWheelEvent>
 
 #include "datastore/core/error.h"
+#include "datastore/core/tablecolumns.h"
+#include "forms/core/columnwidths.h"
 #include "forms/ui/messages.h"
 
 namespace sorel::ui {
@@ -88,6 +92,7 @@ BrowsePanel::BrowsePanel(ListSession& session, bool withSearch, QWidget* parent)
     strip->addStretch();
     layout->addLayout(strip);
     connect(searchBox_, &QLineEdit::textChanged, this, &BrowsePanel::searchTextChanged);
+    searchBox_->installEventFilter(this);
   }
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -109,8 +114,37 @@ BrowsePanel::BrowsePanel(ListSession& session, bool withSearch, QWidget* parent)
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { emit currentRowChanged(current.row()); });
   connect(session_.model(), &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
+  grid_->installEventFilter(this);
   fitColumns();
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) widthsChanged_ = true;
+  });
   selectRow(0);
+}
+
+BrowsePanel::~BrowsePanel() {
+  if (!widthsChanged_) return;
+  QList<int> widths;
+  for (int c = 0; c < grid_->horizontalHeader()->count(); ++c) widths << grid_->columnWidth(c);
+  saveColumnWidths(session_.definition().title, widths);
+}
+
+bool BrowsePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  // Enter on a row does what a double-click does; from the search box, Enter or Down goes to
+  // the rows found.
+  if (watched == grid_ && enter && currentRow() >= 0) {
+    emit rowActivated(currentRow());
+    return true;
+  }
+  if (watched == searchBox_ && (enter || key == Qt::Key_Down)) {
+    grid_->setFocus(Qt::TabFocusReason);
+    if (currentRow() < 0) selectRow(0);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int BrowsePanel::currentRow() const {
@@ -146,11 +180,34 @@ void BrowsePanel::searchTextChanged(const QString& text) {
 }
 
 void BrowsePanel::fitColumns() {
-  // Widths from the titles and the first rows, never wider than a third of a screen.
-  grid_->resizeColumnsToContents();
   QHeaderView* header = grid_->horizontalHeader();
-  for (int c = 0; c < header->count(); ++c)
-    header->resizeSection(c, qBound(70, header->sectionSize(c), 320));
+  const QList<int> saved = savedColumnWidths(session_.definition().title);
+  if (saved.size() == header->count()) {
+    for (int c = 0; c < header->count(); ++c) header->resizeSection(c, qMax(30, saved[c]));
+    return;
+  }
+  // Widths from the titles and the first rows, at least what the column's declared width
+  // needs to be readable (a list opened empty too), at most a third of a screen; a long text
+  // (a designation, an address) may take a little more.
+  grid_->resizeColumnsToContents();
+  QList<ColumnInfo> columns;
+  try {
+    columns = tableColumns(session_.database(), session_.definition().table);
+  } catch (const Error&) {
+    // Widths from the contents alone.
+  }
+  const int character = grid_->fontMetrics().averageCharWidth();
+  const QList<GridColumn>& shown = session_.definition().columns;
+  for (int c = 0; c < header->count(); ++c) {
+    int readable = 0;
+    int widest = 320;
+    for (const ColumnInfo& column : columns)
+      if (c < shown.size() && column.name.compare(shown[c].field, Qt::CaseInsensitive) == 0) {
+        readable = readableCharacters(column) * character + 12;
+        if (column.width >= 60) widest = 460;
+      }
+    header->resizeSection(c, qBound(70, qMax(header->sectionSize(c), readable), widest));
+  }
 }
 
 }  // namespace sorel::ui

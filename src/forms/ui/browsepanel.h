@@ -17,6 +17,7 @@ class BrowsePanel : public QWidget {
 
  public:
   BrowsePanel(ListSession& session, bool withSearch, QWidget* parent = nullptr);
+  ~BrowsePanel() override;
 
   QTableView* grid() const { return grid_; }
   ListSession& session() const { return session_; }
@@ -27,6 +28,7 @@ class BrowsePanel : public QWidget {
   void showRows(int row);
 
  signals:
+  // A double-click or Enter on a row.
   void rowActivated(int row);
   void currentRowChanged(int row);
 
@@ -34,8 +36,10 @@ class BrowsePanel : public QWidget {
   void titleClicked(int column);
   void searchTextChanged(const QString& text);
   void fitColumns();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   ListSession& session_;
+  bool widthsChanged_ = false;  // by the user's hand: kept for the next opening
   QLabel* caption_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
   QTableView* grid_ = nullptr;

@@ -15,8 +15,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "datastore/core/error.h"
 #include "forms/ui/frame.h"
@@ -37,12 +40,38 @@ QLabel* sideTitle(const QString& title, QWidget* parent) {
   return label;
 }
 
+// A number field takes only a number typed the French way; a point is read as the comma and
+// spaces are dropped, so that a pasted "1 234.500" becomes "1234,500".
+class FrenchNumber : public QValidator {
+ public:
+  FrenchNumber(int decimals, bool negative, QObject* parent)
+      : QValidator(parent), decimals_(decimals), negative_(negative) {}
+  State validate(QString& input, int& position) const override {
+    const qsizetype before = input.size();
+    input.replace(QLatin1Char('.'), QLatin1Char(','));
+    input.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+    position = qMax(0, position - int(before - input.size()));
+    return isTypedNumber(input, decimals_, negative_) ? Acceptable : Invalid;
+  }
+
+ private:
+  int decimals_;
+  bool negative_;
+};
+
+const QString kDateMask = QStringLiteral("00/00/0000;_");
+
 QHash<QString, QList<EntryWindow::Extension>>& extensions() {
   static QHash<QString, QList<EntryWindow::Extension>> byTable;
   return byTable;
 }
 
 }  // namespace
+
+TableWrites& TableWrites::instance() {
+  static TableWrites writes;
+  return writes;
+}
 
 void EntryWindow::addExtension(const QString& table, Extension extension) {
   extensions()[table.toUpper()] << std::move(extension);
@@ -144,11 +173,15 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
     button->setMinimumWidth(90);
     buttons->addWidget(button);
   }
+  // F10 wherever the focus is; a field's own F10 is handled in eventFilter.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  f10->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(f10, &QShortcut::activated, this, &EntryWindow::acceptByF10);
   layout->addStretch();
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, [this] { finish(Result::Accepted); });
-  connect(cancel, &QPushButton::clicked, this, [this] { finish(Result::Cancelled); });
-  connect(close, &QPushButton::clicked, this, [this] { finish(Result::None); });
+  connect(ok, &QPushButton::clicked, this, [this] { closeWith(Result::Accepted); });
+  connect(cancel, &QPushButton::clicked, this, [this] { closeWith(Result::Cancelled); });
+  connect(close, &QPushButton::clicked, this, [this] { closeWith(Result::None); });
   body_ = layout;
   for (const Extension& extension : extensions().value(definition_.table.toUpper()))
     extension(*this);
@@ -183,6 +216,8 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
     case FieldKind::Check: {
       auto* box = new QCheckBox(field.label, this);
       box->setChecked(record_.row().value(column).toString() == QStringLiteral("O"));
+      // An unticked box stores "N", also when the row had nothing there.
+      if (!box->isChecked()) record_.setValue(column, QStringLiteral("N"));
       connect(box, &QCheckBox::toggled, this, [this, column](bool on) {
         record_.setValue(column, on ? QStringLiteral("O") : QStringLiteral("N"));
       });
@@ -199,21 +234,24 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
       break;
     }
     default: {
-      auto* edit = new QLineEdit(record_.text(column), this);
+      auto* edit = new QLineEdit(this);
       if (const int width = record_.maxLength(column)) edit->setMaxLength(width);
+      const ColumnInfo* info = record_.columnInfo(column);
       // Numbers to the right in a short box; texts as wide as their column allows.
-      if (const ColumnInfo* info = record_.columnInfo(column); info && holdsNumber(*info)) {
+      if (info && holdsNumber(*info)) {
         edit->setAlignment(Qt::AlignRight);
         edit->setMaximumWidth(160);
+        edit->setValidator(new FrenchNumber(typedDecimals(*info), field.negative, edit));
       } else if (const int width = record_.maxLength(column); width > 0) {
         edit->setMaximumWidth(
             qBound(60, fontMetrics().horizontalAdvance(QString(width + 1, QLatin1Char('0'))) + 16,
                    kWidestField));
       }
-      if (field.kind == FieldKind::Date) {
-        edit->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
-        edit->setMaxLength(10);
+      if (field.kind == FieldKind::Date || (info && holdsDate(*info))) {
+        edit->setInputMask(kDateMask);
+        edit->setToolTip(QStringLiteral("jj/mm/aaaa"));
       }
+      edit->setText(record_.shownText(column));
       connect(edit, &QLineEdit::textEdited, this,
               [this, column](const QString& text) { record_.setText(column, text); });
       editor = edit;
@@ -233,6 +271,7 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
           edit->setText(path);
           record_.setText(field.column, path);
         });
+        pickButtons_.insert(field.key(), choose);
         edit->setObjectName(column);
         edit->installEventFilter(this);
         fields_.insert(field.key(), edit);
@@ -242,7 +281,7 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
   }
   editor->setObjectName(field.key());
   editor->installEventFilter(this);
-  editor->setToolTip(field.hint);
+  if (!field.hint.isEmpty()) editor->setToolTip(field.hint);
   fields_.insert(field.key(), editor);
   if (!field.tabStop) editor->setFocusPolicy(Qt::ClickFocus);
   if (field.readOnly) setLocked(field.key(), true);
@@ -254,7 +293,7 @@ void EntryWindow::showValue(const EntryField& field) {
   const QVariant value = record_.row().value(field.column);
   const QSignalBlocker quiet(editor);
   if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    edit->setText(record_.text(field.column));
+    edit->setText(record_.shownText(field.column));
   } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
     box->setCurrentIndex(choiceIndex(field.choices, value, field.codeWidth));
   } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
@@ -287,19 +326,46 @@ QToolButton* EntryWindow::addButtonBeside(const QString& key, const QString& tex
   auto* button = new QToolButton(this);
   button->setText(text);
   button->setToolTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);  // outside the tab order
+  button->setFocusPolicy(Qt::NoFocus);  // outside the tab order; F4 in the field presses it
   if (QHBoxLayout* line = lines_.value(key)) line->addWidget(button);
+  if (!pickButtons_.contains(key)) {
+    pickButtons_.insert(key, button);
+    if (QWidget* editor = fields_.value(key))
+      editor->setToolTip(editor->toolTip().isEmpty()
+                             ? QStringLiteral("F4 : %1").arg(hint)
+                             : editor->toolTip() + QStringLiteral(" (F4 : %1)").arg(hint));
+  }
   return button;
 }
 
 void EntryWindow::leaveField(const EntryField& field) {
   if (auto* edit = qobject_cast<QLineEdit*>(fields_.value(field.key()));
       edit && !edit->isReadOnly()) {
-    record_.setText(field.column, edit->text());
+    // A text shown as it was is not taken again: an empty amount shown "0,000" stays empty.
+    if (edit->text() != record_.shownText(field.column))
+      record_.setText(field.column, edit->text());
     record_.leave(field.column);
-    if (field.padOnExit) edit->setText(record_.text(field.column));
+    edit->setText(record_.shownText(field.column));
   }
   if (leaveHook_) leaveHook_(field.key());
+}
+
+bool EntryWindow::acceptsText(const EntryField& field) {
+  auto* edit = qobject_cast<QLineEdit*>(fields_.value(field.key()));
+  const ColumnInfo* info = record_.columnInfo(field.column);
+  if (!edit || edit->isReadOnly() || !info) return true;
+  const QString problem = textProblem(*info, edit->text());
+  if (problem.isEmpty()) return true;
+  record_.setText(field.column, edit->text());  // kept as typed: nothing is lost
+  showError(this, fieldMessage(field, problem));
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+  return false;
+}
+
+void EntryWindow::acceptByF10() {
+  result_ = Result::Accepted;
+  if (definition_.postOnF10) closeInFrame(this);
 }
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -308,9 +374,17 @@ bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
     // message box taking the focus for a while is not leaving it.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-        watched != justLeft_)
+        watched != justLeft_ && !settled_)
       for (const EntryField& field : definition_.fields)
-        if (fields_.value(field.key()) == watched) leaveField(field);
+        if (fields_.value(field.key()) == watched) {
+          leaveField(field);
+          // Said once the focus has settled: a message box inside a focus change loses it.
+          if (const ColumnInfo* info = record_.columnInfo(field.column);
+              info && !textProblem(*info, record_.text(field.column)).isEmpty())
+            QTimer::singleShot(0, this, [this, key = field.key()] {
+              if (const EntryField* left = definition_.field(key)) acceptsText(*left);
+            });
+        }
     justLeft_ = nullptr;
     return QWidget::eventFilter(watched, event);
   }
@@ -326,17 +400,24 @@ bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (key == Qt::Key_F10) {
-    result_ = Result::Accepted;
-    if (definition_.postOnF10) closeInFrame(this);
+    acceptByF10();
     return true;
   }
+  if (key == Qt::Key_F4)
+    for (auto it = pickButtons_.cbegin(); it != pickButtons_.cend(); ++it)
+      if (fields_.value(it.key()) == watched && it.value()->isEnabled()) {
+        it.value()->click();
+        return true;
+      }
   return QWidget::eventFilter(watched, event);
 }
 
 void EntryWindow::moveFocus(bool forward) {
-  // The field is left first, so that what leaving it locks is already skipped.
+  // The field is left first, so that what leaving it locks is already skipped; a text its
+  // column cannot hold keeps the focus.
   for (const EntryField& field : definition_.fields)
     if (fields_.value(field.key()) == focusWidget()) {
+      if (!acceptsText(field)) return;
       leaveField(field);
       justLeft_ = focusWidget();
     }
@@ -358,24 +439,58 @@ void EntryWindow::moveFocus(bool forward) {
   justLeft_ = nullptr;  // the focus-out, when there was one, came synchronously
 }
 
-void EntryWindow::finish(Result result) {
+void EntryWindow::closeWith(Result result) {
   result_ = result;
+  explicitClose_ = true;
   closeInFrame(this);
+}
+
+QStringList EntryWindow::shownTexts() const {
+  QStringList texts;
+  for (const EntryField& field : definition_.fields) texts << record_.shownText(field.column);
+  return texts;
+}
+
+bool EntryWindow::hasUnsavedChanges() const {
+  return !settled_ && shownTexts() != openedTexts_;
 }
 
 void EntryWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focused_) return;
   focused_ = true;
+  openedTexts_ = shownTexts();
+  // Enter on a focused button presses it.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
   if (QWidget* first = fields_.value(definition_.focusField)) first->setFocus();
 }
 
 void EntryWindow::closeEvent(QCloseEvent* event) {
-  if (result_ != Result::Accepted) {
-    event->accept();  // the row is discarded: nothing was written
-    emit closed();
-    return;
+  if (!settled_) {
+    bool save = result_ == Result::Accepted;
+    if (!save && !explicitClose_ && hasUnsavedChanges()) {
+      const SaveAnswer answer = askToSaveChanges(this);
+      if (answer == SaveAnswer::Cancel) {
+        event->ignore();
+        return;
+      }
+      save = answer == SaveAnswer::Save;
+    }
+    if (save && !saveChanges()) {
+      // Refused: the window stays open, in edit, and is no longer accepted, so that the close
+      // box asks instead of posting again.
+      result_ = Result::None;
+      explicitClose_ = false;
+      event->ignore();
+      return;
+    }
+    settled_ = true;
   }
+  event->accept();
+  emit closed();
+}
+
+bool EntryWindow::saveChanges() {
   try {
     Row row = record_.row();
     for (const auto& check : checks_) check(row);
@@ -384,18 +499,16 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
     record_.row() = row;
     showRecord();
     for (const auto& after : afters_) after(row);
-    event->accept();
-    emit closed();
+    emit TableWrites::instance().written(definition_.table);
+    return true;
   } catch (const Error& error) {
-    event->ignore();
     const QString column = fieldNamedIn(definition_, error.message());
     QString message = error.message();
     if (const EntryField* field = definition_.field(column))
-      message =
-          QStringLiteral("Champ « %1 » : %2")
-              .arg(QString(field->label).replace(QLatin1Char('\n'), QLatin1Char(' ')), message);
+      message = fieldMessage(*field, message);
     showError(this, message);
     if (QWidget* editor = fields_.value(column)) editor->setFocus();
+    return false;
   }
 }
 

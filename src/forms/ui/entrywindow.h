@@ -16,10 +16,15 @@ namespace sorel::ui {
 // An entry window: the fields of one row, edited as a value. It never touches the database:
 // when it closes accepted it hands the row to its save function (the list's ListSession), and a
 // refusal keeps it open with the message naming the field.
-//   Enter / Up arrow: next / previous control of the tab order, wrapping.
-//   F10: accepted (the company window also saves and closes at once).
-//   "OK": accepted and close; "Annuler": cancelled and close; "fermer": none and close; the close
-//   box closes as things stand. Closing accepted saves; closing otherwise discards.
+//   Enter / Up arrow: next / previous control of the tab order, wrapping; Enter on a button
+//   presses it.
+//   F10, wherever the focus is: accepted (the company window also saves and closes at once).
+//   F4 in a field with a "…" button beside it: presses that button.
+//   "OK": accepted and close; "Annuler": cancelled and close; "fermer": none and close; all three
+//   are explicit. The close box closes as things stand: accepted saves; changed and not
+//   accepted asks "Enregistrer les modifications ?" (Oui / Non / Annuler); unchanged closes.
+//   A refused save keeps the window open and no longer accepted, so that the close box asks
+//   instead of posting again.
 class EntryWindow : public QWidget {
   Q_OBJECT
 
@@ -47,6 +52,12 @@ class EntryWindow : public QWidget {
   // A small button on the line of a field, outside the tab order.
   QToolButton* addButtonBeside(const QString& key, const QString& text, const QString& hint);
 
+  // Whether what the window shows differs from what it showed when it opened.
+  virtual bool hasUnsavedChanges() const;
+  // Closes as the buttons do, without asking: Accepted saves (and stays open when refused),
+  // otherwise discards.
+  void closeWith(Result result);
+
   // What a higher subsystem adds to every entry window of a table (a group of fields kept in a
   // table of its own): called when such a window is made.
   using Extension = std::function<void(EntryWindow& window)>;
@@ -66,13 +77,19 @@ class EntryWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Saves the row as the window closes accepted; false, with the message shown and the field
+  // named in it focused, when it is refused.
+  virtual bool saveChanges();
 
  private:
   QWidget* makeField(const EntryField& field);
+  QStringList shownTexts() const;
   void showValue(const EntryField& field);
   void leaveField(const EntryField& field);
   void moveFocus(bool forward);
-  void finish(Result result);
+  void acceptByF10();
+  // The field's text is a value its column can hold; otherwise says why and keeps the focus.
+  bool acceptsText(const EntryField& field);
 
   EntryDefinition definition_;
   EntryRecord record_;
@@ -85,7 +102,23 @@ class EntryWindow : public QWidget {
   QList<std::function<void(const Row&)>> afters_;
   QVBoxLayout* body_ = nullptr;
   bool focused_ = false;
+  bool explicitClose_ = false;  // closed by a button: no question asked
+  bool settled_ = false;        // saved or discarded: closing does nothing more
+  QStringList openedTexts_;     // what each field showed when the window opened
+  QHash<QString, QToolButton*> pickButtons_;
   QWidget* justLeft_ = nullptr;  // left by Enter or Up: its focus-out is not a second leave
+};
+
+// Tells every list that an entry window wrote a row of a table, so that the lists of that table,
+// also those opened after the entry window, read their rows again.
+class TableWrites : public QObject {
+  Q_OBJECT
+
+ public:
+  static TableWrites& instance();
+
+ signals:
+  void written(const QString& table);
 };
 
 }  // namespace sorel::ui

@@ -16,6 +16,8 @@ namespace sorel::ui {
 ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefinition entry,
                        ListButtons captions, QWidget* parent)
     : QWidget(parent), context_(context), entry_(std::move(entry)) {
+  // The rows of a company's table are never listed, nor added, for no company.
+  if (!list.companyColumn.isEmpty()) context_.requireCompany();
   session_ = std::make_shared<ListSession>(context_.database(), list, context_.company.scope());
   session_->open();
   setWindowTitle(list.title);
@@ -37,6 +39,7 @@ ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefiniti
     auto* button = new QPushButton(caption, this);
     button->setObjectName(caption);
     button->setMinimumWidth(100);
+    button->setAutoDefault(true);  // Enter presses the focused button
     buttons_->addWidget(button);
     if (slot) connect(button, &QPushButton::clicked, this, slot);
   };
@@ -49,9 +52,21 @@ ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefiniti
   add(captions.close, &ListWindow::closeCommand);
   if (QPushButton* import = button(captions.import)) {
     import->setToolTip(QStringLiteral("Importation des Données à partir d'Excel et Autres"));
-    import->setEnabled(bool(listExchange().importInto));
+    if (!listExchange().importInto)
+      disableWithReason(import, QStringLiteral("l'importation n'est pas installée"));
   }
   connect(panel_, &BrowsePanel::rowActivated, this, &ListWindow::activateRow);
+  // A row written by an entry window, also one this list did not open, is listed at once.
+  connect(&TableWrites::instance(), &TableWrites::written, this, [this](const QString& table) {
+    if (table.compare(session_->definition().table, Qt::CaseInsensitive) != 0) return;
+    try {
+      const int at = panel_->currentRow();
+      session_->model()->refresh();
+      panel_->showRows(at);
+    } catch (const Error& error) {
+      showError(error.message());
+    }
+  });
 }
 
 QPushButton* ListWindow::addButton(const QString& caption, const std::function<void()>& action) {
@@ -62,11 +77,12 @@ QPushButton* ListWindow::addButton(const QString& caption, const std::function<v
   }
   auto* button = new QPushButton(caption, this);
   button->setObjectName(caption);
+  button->setAutoDefault(true);
   commands_->insertWidget(commands_->count() - 1, button);
   if (action)
     connect(button, &QPushButton::clicked, this, action);
   else
-    button->setEnabled(false);
+    disableWithReason(button, QStringLiteral("cette commande n'est pas installée"));
   return button;
 }
 
@@ -92,8 +108,7 @@ EntryWindow* ListWindow::makeEntry(Row row, Row originalKey, QWidget* parent) {
 
 EntryWindow* ListWindow::openEntry(Row row, Row originalKey) {
   EntryWindow* window = makeEntry(std::move(row), std::move(originalKey), this);
-  window->show();
-  window->activateWindow();
+  showEntryInFrame(window, this);
   return window;
 }
 

@@ -1,6 +1,8 @@
 #include "forms/ui/pickerwindow.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace sorel::ui {
@@ -21,7 +23,13 @@ PickerWindow::PickerWindow(ShellContext& context, ListDefinition list,
   panel_ = new BrowsePanel(*session_, withSearch, this);
   layout->addWidget(panel_, 1);
   connect(panel_, &BrowsePanel::rowActivated, this, &PickerWindow::choose);
-  resize(720, 480);
+  // Wide enough for its columns; the rows have the focus, so that Up, Down and Enter choose at
+  // once (Escape closes without choosing).
+  QHeaderView* header = panel_->grid()->horizontalHeader();
+  int columns = 0;
+  for (int c = 0; c < header->count(); ++c) columns += header->sectionSize(c);
+  resize(qBound(640, columns + 60, 1100), 480);
+  panel_->grid()->setFocus();
 }
 
 void PickerWindow::choose(int row) {

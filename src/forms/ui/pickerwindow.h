@@ -10,8 +10,8 @@
 
 namespace sorel::ui {
 
-// A modal picker over one table. A double-click chooses the row: it is handed over through the
-// context's picker slots (kind) and the picker closes. The statement is the definition's base
+// A modal picker over one table. A double-click or Enter chooses the row: it is handed over through
+// the context's picker slots (kind) and the picker closes. The statement is the definition's base
 // one unless the caller gives its own (the type picker of an annex lists that annex's types).
 //   PickerWindow picker(context, thirdPartyPicker(), PickerKind::ThirdParty, true);
 //   picker.exec();

@@ -96,4 +96,15 @@ bool initialiseData(const QSqlDatabase& db, const QString& typed) {
   return true;
 }
 
+void changeAdministratorPassword(const QString& current, const QString& typed,
+                                 const QString& again) {
+  if (!Secrets::checkAdministratorPassword(current))
+    throw Error(
+        QStringLiteral("Mot de Passe Incorrect : l'ancien mot de passe ne correspond pas."));
+  if (typed.trimmed().isEmpty()) throw Error(QStringLiteral("Le nouveau mot de passe est vide."));
+  if (typed != again)
+    throw Error(QStringLiteral("Les deux saisies du nouveau mot de passe diffèrent."));
+  Secrets::setAdministratorPassword(typed);
+}
+
 }  // namespace sorel

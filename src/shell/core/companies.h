@@ -27,4 +27,9 @@ extern const QString kWrongPassword;
 // administrator password; returns false, erasing nothing, otherwise.
 bool initialiseData(const QSqlDatabase& db, const QString& typed);
 
+// Replaces the administrator password (kept as a salted hash) once the current one is typed
+// exactly and the new one, not empty, is typed twice alike; throws Error in French otherwise.
+void changeAdministratorPassword(const QString& current, const QString& typed,
+                                 const QString& again);
+
 }  // namespace sorel

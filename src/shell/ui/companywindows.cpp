@@ -1,9 +1,12 @@
 #include "shell/ui/companywindows.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -24,9 +27,9 @@ ListButtons companyButtons() {
   return buttons;
 }
 
-QLineEdit* passwordEdit(QWidget* parent) {
+QLineEdit* passwordEdit(QWidget* parent, const QString& name = QStringLiteral("MotDePasse")) {
   auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QStringLiteral("MotDePasse"));
+  edit->setObjectName(name);
   edit->setEchoMode(QLineEdit::Password);
   return edit;
 }
@@ -89,7 +92,13 @@ void Tfrmsocietes::removeRow() {
 }
 
 EntryWindow* Tfrmsocietes::openEntry(Row row, Row originalKey) {
-  EntryWindow* window = makeEntry(std::move(row), std::move(originalKey), nullptr);
+  EntryWindow* window = makeEntry(std::move(row), std::move(originalKey), this);
+  // Once the company is saved (or left), the list comes back to the front.
+  connect(window, &EntryWindow::closed, this, [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      sub->mdiArea()->setActiveSubWindow(sub);
+    activateWindow();
+  });
   showInFrame(window, this);
   return window;
 }
@@ -142,9 +151,10 @@ TFrminitialisation::TFrminitialisation(ShellContext& context, QWidget* parent)
   layout->addWidget(edit_);
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);  // does nothing
+  QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
   connect(ok, &QPushButton::clicked, this, &TFrminitialisation::confirm);
+  connect(cancel, &QPushButton::clicked, this, &QWidget::close);
   resize(420, 170);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
@@ -162,6 +172,38 @@ void TFrminitialisation::confirm() {
   }
   showInformation(this, QStringLiteral("Initialisation efféctuée"));
   close();
+}
+
+TFrmMotPasseAdmin::TFrmMotPasseAdmin(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Mot de Passe d'administration"));
+  auto* form = new QFormLayout;
+  current_ = passwordEdit(this, QStringLiteral("Ancien"));
+  typed_ = passwordEdit(this, QStringLiteral("Nouveau"));
+  again_ = passwordEdit(this, QStringLiteral("Confirmation"));
+  form->addRow(QStringLiteral("Mot de passe actuel"), current_);
+  form->addRow(QStringLiteral("Nouveau mot de passe"), typed_);
+  form->addRow(QStringLiteral("Nouveau mot de passe (encore)"), again_);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &TFrmMotPasseAdmin::confirm);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  current_->setFocus();
+}
+
+void TFrmMotPasseAdmin::confirm() {
+  try {
+    changeAdministratorPassword(current_->text(), typed_->text(), again_->text());
+  } catch (const Error& error) {
+    showError(this, error.message());
+    return;
+  }
+  showInformation(this, QStringLiteral("Mot de passe d'administration changé."));
+  accept();
 }
 
 }  // namespace sorel::ui

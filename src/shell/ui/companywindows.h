@@ -71,4 +71,19 @@ class TFrminitialisation : public QWidget {
   QLineEdit* edit_ = nullptr;
 };
 
+// The change of the administrator password: the current one, then the new one twice.
+class TFrmMotPasseAdmin : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmMotPasseAdmin(QWidget* parent = nullptr);
+
+ private:
+  void confirm();
+
+  QLineEdit* current_ = nullptr;
+  QLineEdit* typed_ = nullptr;
+  QLineEdit* again_ = nullptr;
+};
+
 }  // namespace sorel::ui

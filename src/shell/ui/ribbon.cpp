@@ -29,12 +29,34 @@ QToolBar* Ribbon::addPage(const QString& title) {
   return page;
 }
 
-void Ribbon::addCommand(QToolBar* page, QAction* action) {
-  page->addAction(action);
-  if (auto* button = qobject_cast<QToolButton*>(page->widgetForAction(action))) {
-    button->setObjectName(action->text());
-    button->setMaximumWidth(150);
+namespace {
+
+// A long caption on two lines of about the same length, so that it is read whole under its
+// picture instead of being cut.
+QString twoLines(const QString& caption) {
+  if (caption.size() <= 18) return caption;
+  const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString best = caption;
+  qsizetype longest = caption.size();
+  for (qsizetype cut = 1; cut < words.size(); ++cut) {
+    const QString first = words.mid(0, cut).join(QLatin1Char(' '));
+    const QString second = words.mid(cut).join(QLatin1Char(' '));
+    if (qMax(first.size(), second.size()) < longest) {
+      longest = qMax(first.size(), second.size());
+      best = first + QLatin1Char('\n') + second;
+    }
   }
+  return best;
+}
+
+}  // namespace
+
+void Ribbon::addCommand(QToolBar* page, QAction* action) {
+  // The button shows the icon text; menus keep the one-line caption of their own action.
+  action->setIconText(twoLines(action->text()));
+  page->addAction(action);
+  if (auto* button = qobject_cast<QToolButton*>(page->widgetForAction(action)))
+    button->setObjectName(action->text());
 }
 
 QIcon glyphIcon(const QString& glyph, const QColor& colour) {

@@ -7,15 +7,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
+#include "forms/ui/entrywindow.h"
 #include "forms/ui/frame.h"
 #include "forms/ui/messages.h"
 #include "shell/core/calculator.h"
@@ -30,6 +34,13 @@ const QColor kAnnexColour(0x2e, 0x75, 0xb6);
 const QColor kDailyColour(0x37, 0x86, 0x4b);
 const QColor kToolsColour(0xc5, 0x5a, 0x11);
 const QColor kSettingsColour(0x6b, 0x4c, 0x9a);
+
+// The commands that do not work on the active company: the rest wait until one is opened.
+const QStringList kWithoutCompany = {
+    QStringLiteral("Tfrmsocietes"),       QStringLiteral("TFrmtyperetenue"),
+    QStringLiteral("TFrmtiersgrille"),    QStringLiteral("TFrmpersonnel"),
+    QStringLiteral("TFrminitialisation"), QStringLiteral("ExecuterScript"),
+    QStringLiteral("TFrmMotPasseAdmin")};
 
 const char* const kRomans[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 const char* const kAnnexWindows[] = {"TFrmAnnexeI", "TFrmAnnexeII", "TFrmAnnexeIII", "TFrmannexeIV",
@@ -68,6 +79,7 @@ TFrmmain::TFrmmain(ShellContext& context, QWidget* parent)
     }
   });
   setCommand(QStringLiteral("ExecuterScript"), [this] { scriptBox_->show(); });
+  setCommand(QStringLiteral("TFrmMotPasseAdmin"), [this] { TFrmMotPasseAdmin(this).exec(); });
   ribbon_->setCurrentIndex(0);
 }
 
@@ -75,7 +87,16 @@ QAction* TFrmmain::command(const QString& key, const QString& caption, const QIc
   auto* action = new QAction(icon, caption, this);
   action->setObjectName(key);
   action->setEnabled(commands_.contains(key));
+  if (!action->isEnabled())
+    action->setToolTip(
+        QStringLiteral("%1\nIndisponible : cette commande n'est pas installée.").arg(caption));
   connect(action, &QAction::triggered, this, [this, key] {
+    try {
+      if (!kWithoutCompany.contains(key)) context_.requireCompany();
+    } catch (const Error& error) {
+      showError(this, error.message());
+      return;
+    }
     if (const auto run = commands_.value(key)) run();
   });
   actions_.insert(key, action);
@@ -84,7 +105,10 @@ QAction* TFrmmain::command(const QString& key, const QString& caption, const QIc
 
 void TFrmmain::setCommand(const QString& key, std::function<void()> run) {
   commands_.insert(key, std::move(run));
-  for (QAction* action : actions_.values(key)) action->setEnabled(true);
+  for (QAction* action : actions_.values(key)) {
+    action->setEnabled(true);
+    action->setToolTip(QString());  // back to the caption
+  }
 }
 
 void TFrmmain::openChild(const std::function<QWidget*()>& make) {
@@ -151,7 +175,8 @@ void TFrmmain::buildRibbon() {
       {"TFrmtyperetenue", "Types Retenues", "%"},
       {"TFrmtiersgrille", "Tiers", "T"},
       {"TFrmpersonnel", "Personnel", "P"},
-      {"TFrminitialisation", "Initialisation", "!"}};
+      {"TFrminitialisation", "Initialisation", "!"},
+      {"TFrmMotPasseAdmin", "Mot de Passe", "*"}};
   for (const auto& [key, caption, mark] : settingCommands)
     ribbon_->addCommand(settings, command(QString::fromLatin1(key), QString::fromUtf8(caption),
                                           glyphIcon(QString::fromUtf8(mark), kSettingsColour)));
@@ -172,6 +197,8 @@ void TFrmmain::buildMenus() {
   parametres->addAction(command(QStringLiteral("Tfrmsocietes"), QStringLiteral("Sociétés")));
   parametres->addAction(
       command(QStringLiteral("TFrmtyperetenue"), QStringLiteral("Types de Retenues")));
+  parametres->addAction(command(QStringLiteral("TFrmMotPasseAdmin"),
+                                QStringLiteral("Mot de Passe d'administration")));
 
   QMenu* saisie = menuBar()->addMenu(QStringLiteral("Saisie"));
   saisie->addAction(
@@ -297,7 +324,16 @@ QGroupBox* TFrmmain::buildScriptBox() {
   script_ = new QPlainTextEdit(scriptBox_);
   script_->setObjectName(QStringLiteral("Script"));
   script_->setMaximumHeight(90);
-  layout->addWidget(script_, 1);
+  // A select's rows, below the statement.
+  scriptRows_ = new QTableWidget(scriptBox_);
+  scriptRows_->setObjectName(QStringLiteral("ResultatScript"));
+  scriptRows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  scriptRows_->setMinimumHeight(160);
+  scriptRows_->hide();
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(script_);
+  texts->addWidget(scriptRows_, 1);
+  layout->addLayout(texts, 1);
   auto* buttons = new QVBoxLayout;
   auto* run = new QPushButton(QStringLiteral("Exécuter Script"), scriptBox_);
   run->setObjectName(QStringLiteral("ExecuterScript"));
@@ -314,7 +350,20 @@ QGroupBox* TFrmmain::buildScriptBox() {
 
 void TFrmmain::runScript() {
   try {
-    showInformation(this, sorel::runScript(context_.database(), script_->toPlainText()).message);
+    const ScriptResult result = sorel::runScript(context_.database(), script_->toPlainText());
+    scriptRows_->setVisible(result.isSelect);
+    if (result.isSelect) {
+      scriptRows_->clear();
+      scriptRows_->setColumnCount(int(result.columns.size()));
+      scriptRows_->setHorizontalHeaderLabels(result.columns);
+      scriptRows_->setRowCount(int(result.rows.size()));
+      for (int r = 0; r < result.rows.size(); ++r)
+        for (int c = 0; c < result.rows[r].size(); ++c)
+          scriptRows_->setItem(r, c, new QTableWidgetItem(result.rows[r][c]));
+      scriptRows_->resizeColumnsToContents();
+      return;
+    }
+    showInformation(this, result.message);
   } catch (const Error& error) {
     showError(this, error.message());  // the box stays open with its text
   }
@@ -329,10 +378,36 @@ void TFrmmain::openCompanies() {
 }
 
 void TFrmmain::showActiveCompany() {
-  activeCompany_->setText(context_.company.label());
+  // Opening from an empty list opens no company: the line says so as at start.
+  activeCompany_->setText(context_.company.isOpen() ? context_.company.label()
+                                                    : QStringLiteral("Societeactive"));
 }
 
 void TFrmmain::closeEvent(QCloseEvent* event) {
+  // Entry windows changed and not accepted: one question for all of them.
+  QList<QPointer<EntryWindow>> changed;
+  for (QMdiSubWindow* sub : frame_->subWindowList())
+    if (auto* entry = qobject_cast<EntryWindow*>(sub->widget());
+        entry && entry->result() != EntryWindow::Result::Accepted && entry->hasUnsavedChanges())
+      changed << entry;
+  if (!changed.isEmpty()) {
+    const SaveAnswer answer = askToSaveChanges(this);
+    if (answer == SaveAnswer::Cancel) {
+      event->ignore();
+      return;
+    }
+    for (const QPointer<EntryWindow>& entry : changed) {
+      if (!entry) continue;
+      entry->closeWith(answer == SaveAnswer::Save ? EntryWindow::Result::Accepted
+                                                  : EntryWindow::Result::None);
+      if (entry && entry->isVisible()) {  // refused: its message is shown, the quit stops
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(entry->parentWidget()))
+          frame_->setActiveSubWindow(sub);
+        event->ignore();
+        return;
+      }
+    }
+  }
   frame_->closeAllSubWindows();
   if (!frame_->subWindowList().isEmpty()) {
     event->ignore();  // an entry window refused to close: its message is shown

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QMdiArea;
 class QPlainTextEdit;
+class QTableWidget;
 
 namespace sorel::ui {
 
@@ -60,6 +61,7 @@ class TFrmmain : public QMainWindow, public CommandHost {
   QLabel* activeCompany_ = nullptr;
   QGroupBox* scriptBox_ = nullptr;
   QPlainTextEdit* script_ = nullptr;
+  QTableWidget* scriptRows_ = nullptr;
   QMultiHash<QString, QAction*> actions_;
   QHash<QString, std::function<void()>> commands_;
 };

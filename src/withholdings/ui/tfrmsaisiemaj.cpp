@@ -1,12 +1,10 @@
 #include "withholdings/ui/tfrmsaisiemaj.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -124,12 +122,7 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   auto* validateButton = new QPushButton(QStringLiteral("Valider"), this);
   validateButton->setObjectName(QStringLiteral("Valider"));
   buttons->addWidget(validateButton);
-  connect(validateButton, &QPushButton::clicked, this, [this] {
-    if (validate()) {
-      done_ = true;
-      closeInFrame(this);
-    }
-  });
+  connect(validateButton, &QPushButton::clicked, this, [this] { closeWith(Result::Accepted); });
   auto* closeButton = new QPushButton(QStringLiteral("Fermer"), this);
   closeButton->setObjectName(QStringLiteral("Fermer"));
   buttons->addWidget(closeButton);
@@ -209,27 +202,12 @@ bool TFrmsaisiemaj::validate() {
   }
 }
 
-void TFrmsaisiemaj::closeEvent(QCloseEvent* event) {
-  if (!done_) {
-    if (result() == Result::Accepted) {
-      // F10 then closing: written as "Valider" writes.
-      if (!validate()) {
-        event->ignore();
-        return;
-      }
-    } else if (operation_->hasUnsavedChanges()) {
-      const auto answer = QMessageBox::question(
-          this, QStringLiteral("Confirmation"), QStringLiteral("Enregistrer les modifications ?"),
-          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !validate())) {
-        event->ignore();
-        return;
-      }
-    }
-    done_ = true;
-  }
-  event->accept();
-  emit closed();
+bool TFrmsaisiemaj::hasUnsavedChanges() const {
+  return operation_->hasUnsavedChanges();
+}
+
+bool TFrmsaisiemaj::saveChanges() {
+  return validate();
 }
 
 }  // namespace sorel::ui

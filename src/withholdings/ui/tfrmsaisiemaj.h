@@ -37,13 +37,15 @@ class TFrmsaisiemaj : public EntryWindow {
   QString totalShown(int which) const;
   // "Valider": writes what is pending; false (message shown) when refused.
   bool validate();
+  bool hasUnsavedChanges() const override;
 
  signals:
   // Something was written: the lists read their rows again.
   void written();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Closing accepted (F10, "Valider") or answering "Oui" writes as "Valider" does.
+  bool saveChanges() override;
 
  private:
   void addLine();
@@ -60,7 +62,6 @@ class TFrmsaisiemaj : public EntryWindow {
   std::unique_ptr<RowsModel> typeRows_;
   QLineEdit* gross_ = nullptr;
   QLineEdit* held_ = nullptr;
-  bool done_ = false;
 };
 
 }  // namespace sorel::ui

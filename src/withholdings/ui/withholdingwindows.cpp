@@ -425,8 +425,7 @@ EntryWindow* TFrmsaisie::openEntry(Row row, Row originalKey) {
   Q_UNUSED(row);
   auto* window = new TFrmsaisiemaj(context_, std::move(operation), this);
   connect(window, &TFrmsaisiemaj::written, this, &TFrmsaisie::refreshAll);
-  window->show();
-  window->activateWindow();
+  showEntryInFrame(window, this);
   return window;
 }
 
@@ -508,8 +507,7 @@ EntryWindow* WithholdingListWindow::openEntry(Row row, Row originalKey) {
   window->setObjectName(entryClass_);
   auto* binder = new EntryBinder(*window, context_);
   bind(*binder);
-  window->show();
-  window->activateWindow();
+  showEntryInFrame(window, this);
   return window;
 }
 

@@ -119,9 +119,10 @@ class AnnexWindowsTest : public QObject {
     QCOMPARE(entry->windowTitle(), QStringLiteral("Mise à Jour Annexe I"));
     QCOMPARE(QApplication::focusWidget(), entry->field(QStringLiteral("NUMEROORDRE")));
     QCOMPARE(enterChain(entry),
-             QStringList({u"TYPEIDENTIFIANT"_s, u"IDENTIFIANTBENEFICIAIRE"_s, u"NOMPRENOM"_s, u"EMPLOIOCCUPE"_s,
-                          u"ADRESSE"_s, u"ETATCIVIL"_s, u"ENFANT"_s, u"DATEDEBUT"_s, u"DATEFIN"_s, u"NBJOURS"_s,
-                          u"REVENUIMPOSABLE"_s, u"AVANTAGENATURE"_s, u"REVENUREINVESTI"_s, u"RETENUEOPERES"_s,
+             QStringList({u"TYPEIDENTIFIANT"_s, u"IDENTIFIANTBENEFICIAIRE"_s, u"NOMPRENOM"_s,
+                          u"EMPLOIOCCUPE"_s, u"ADRESSE"_s, u"ETATCIVIL"_s, u"ENFANT"_s,
+                          u"DATEDEBUT"_s, u"DATEFIN"_s, u"NBJOURS"_s, u"REVENUIMPOSABLE"_s,
+                          u"AVANTAGENATURE"_s, u"REVENUREINVESTI"_s, u"RETENUEOPERES"_s,
                           u"RETENUES20"_s, u"RETENUECONJONCTURELLE"_s, u"MONTANTNET"_s, u"OK"_s}));
     // Single: the children are 0 and skipped; married again: reachable, still 0.
     auto* civil = qobject_cast<QComboBox*>(entry->field(QStringLiteral("ETATCIVIL")));
@@ -141,7 +142,7 @@ class AnnexWindowsTest : public QObject {
     typeInto(entry, "DATEDEBUT", QStringLiteral("01/03/2023"));
     typeInto(entry, "DATEFIN", QStringLiteral("31/12/2023"));
     QCOMPARE(valueOf(entry, "NBJOURS"), 306.0);
-    QCOMPARE(edit(entry, QStringLiteral("NBJOURS"))->text(), QStringLiteral("306"));
+    QCOMPARE(edit(entry, QStringLiteral("NBJOURS"))->text(), QStringLiteral("306,000"));
   }
 
   void beneficiaryAnnexEntryFollowsItsTabOrder() {
@@ -213,15 +214,15 @@ class AnnexWindowsTest : public QObject {
     chooseInNextPicker("NUMEROTYPE", 4);
     pick(entry, "ChoisirType");
     QCOMPARE(edit(entry, QStringLiteral("NUMEROTYPE"))->text(), QStringLiteral("4"));
-    QCOMPARE(edit(entry, QStringLiteral("TAUXRETENUE"))->text(), QStringLiteral("15"));
+    QCOMPARE(edit(entry, QStringLiteral("TAUXRETENUE"))->text(), QStringLiteral("15,000"));
     typeInto(entry, "MONTANTBRUT", QStringLiteral("2000"));
     QCOMPARE(valueOf(entry, "RETENUESOPERES"), 300.0);
     QCOMPARE(valueOf(entry, "NETSERVIS"), 1700.0);
-    QCOMPARE(edit(entry, QStringLiteral("NETSERVIS"))->text(), QStringLiteral("1700"));
+    QCOMPARE(edit(entry, QStringLiteral("NETSERVIS"))->text(), QStringLiteral("1700,000"));
     typeInto(entry, "LOYERSHOTELS", QStringLiteral("1000"));
     QCOMPARE(valueOf(entry, "RETENUESOPERES"), 150.0);
     QCOMPARE(valueOf(entry, "NETSERVIS"), 2850.0);
-    QCOMPARE(edit(entry, QStringLiteral("RETENUESOPERES"))->text(), QStringLiteral("150"));
+    QCOMPARE(edit(entry, QStringLiteral("RETENUESOPERES"))->text(), QStringLiteral("150,000"));
   }
 
   void annexeVKeepsOneKindOfAmount() {
@@ -233,7 +234,7 @@ class AnnexWindowsTest : public QObject {
     pick(entry, "ChoisirType");
     typeInto(entry, "EXPORT10", QStringLiteral("5000"));
     typeInto(entry, "MARCHES", QStringLiteral("20000"));
-    QCOMPARE(edit(entry, QStringLiteral("EXPORT10"))->text(), QStringLiteral("0"));
+    QCOMPARE(edit(entry, QStringLiteral("EXPORT10"))->text(), QStringLiteral("0,000"));
     QCOMPARE(valueOf(entry, "RETENUESMARCHES"), 300.0);
     QCOMPARE(valueOf(entry, "NETSERVIS"), 19700.0);
     // An amount left at 0 changes nothing.
@@ -252,7 +253,7 @@ class AnnexWindowsTest : public QObject {
     QCOMPARE(edit(entry, QStringLiteral("NUMEROTYPE"))->text(), QStringLiteral("37"));
     for (const char* rate : {"TAUXRETENUE", "TAUXMONTANT", "TAUXREMUNIRATIONS", "TAUXPLUSVALUE",
                              "TAUXPLUSVALUECESSION", "TAUXVALEURMOBILIERE"})
-      QVERIFY2(edit(entry, QString::fromLatin1(rate))->text() == QStringLiteral("15"), rate);
+      QVERIFY2(edit(entry, QString::fromLatin1(rate))->text() == QStringLiteral("15,000"), rate);
     typeInto(entry, "MONTANTBRUTS", QStringLiteral("10000"));
     QCOMPARE(valueOf(entry, "RETENUS"), 1500.0);
     typeInto(entry, "TAUXMONTANT", QStringLiteral("5"));
@@ -269,13 +270,14 @@ class AnnexWindowsTest : public QObject {
     QCOMPARE(annex.list.totalsShown().value(0), QStringLiteral("1"));
     test::BoxCloser boxes;
 
-    // Letters in an amount, an impossible date, an order number already used: the message
-    // names the field, the window stays open and nothing is written.
+    // An unfinished date, an impossible date, an order number already used: the message
+    // names the field, the window stays open and nothing is written. (Letters never reach an
+    // amount: the field refuses them as they are typed.)
     const struct {
       const char* field;
       const char* text;
       const char* named;
-    } refused[] = {{"REVENUIMPOSABLE", "12a0", "Revenu Imposable"},
+    } refused[] = {{"DATEFIN", "1202", "Date fin de la"},
                    {"DATEFIN", "31/02/2023", "Date fin de la"},
                    {"NUMEROORDRE", "1", "NUMEROORDRE"}};
     for (const auto& bad : refused) {

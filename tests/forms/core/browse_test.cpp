@@ -7,10 +7,10 @@
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
-#include "reference/core/referencelists.h"
 #include "forms/core/entrydefinition.h"
 #include "forms/core/listsession.h"
 #include "forms/core/pickerslots.h"
+#include "reference/core/referencelists.h"
 #include "support/testdatabase.h"
 
 namespace sorel {
@@ -180,7 +180,9 @@ TEST_F(BrowseTest, EntryFieldsPadConvertAndRefuseWithTheColumnNamed) {
   good.setText(QStringLiteral("MATRICULE"), QStringLiteral("000002"));
   good.setText(QStringLiteral("DATEDEBUT"), QStringLiteral("15/03/2023"));
   staff.save(good.row());
-  EXPECT_EQ(store.fetch(QStringLiteral("PERSONNEL"), {{QStringLiteral("MATRICULE"), QStringLiteral("000002")}})
+  EXPECT_EQ(store
+                .fetch(QStringLiteral("PERSONNEL"),
+                       {{QStringLiteral("MATRICULE"), QStringLiteral("000002")}})
                 .value(QStringLiteral("DATEDEBUT"))
                 .toDate(),
             QDate(2023, 3, 15));
@@ -191,10 +193,64 @@ TEST_F(BrowseTest, EntryFieldsPadConvertAndRefuseWithTheColumnNamed) {
 TEST_F(BrowseTest, AFailedPostLeavesTheTableAsItWas) {
   addThirdParty(store, 7, QStringLiteral("SEPT"));
   tiers.open();
-  Row duplicate{{QStringLiteral("CODE"), 7}, {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("AUTRE")}};
+  Row duplicate{{QStringLiteral("CODE"), 7},
+                {QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("AUTRE")}};
   EXPECT_THROW(tiers.save(duplicate), Error);
   EXPECT_THROW(tiers.remove(5), Error);  // no current row
   EXPECT_EQ(shown(*tiers.model(), 1), QStringList{QStringLiteral("SEPT")});
+}
+
+TEST_F(BrowseTest, ATitleClickKeepsTheFilterOfACallersStatement) {
+  ListSession types(base.db(), withholdingTypePicker());
+  types.open(typesOfAnnex(2));
+  const int offered = types.model()->rowCount();
+  ASSERT_GT(offered, 1);
+  types.sortByColumn(1);  // "Désignation de la Retenue"
+  ASSERT_EQ(types.model()->rowCount(), offered);
+  QStringList designations;
+  for (int r = 0; r < offered; ++r) {
+    EXPECT_EQ(types.row(r).value(QStringLiteral("ANNEXE")).toInt(), 2);
+    designations << types.row(r).value(QStringLiteral("DESIGNATION")).toString();
+  }
+  QStringList sorted = designations;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(designations, sorted);
+  types.open();  // the base statement again: every type
+  types.sortByColumn(0);
+  EXPECT_GT(types.model()->rowCount(), offered);
+}
+
+TEST(EntryTypingTest, NumbersDatesAndShownTexts) {
+  struct Typed {
+    const char* text;
+    int decimals;
+    bool negative;
+    bool accepted;
+  };
+  const Typed typed[] = {
+      {"", 3, false, true},        {"1234,5", 3, false, true}, {"12,", 3, false, true},
+      {"-", 3, true, true},        {"-4,25", 3, true, true},   {"-4", 3, false, false},
+      {"1,2345", 3, false, false}, {"1,2,3", 3, false, false}, {"12a", 3, false, false},
+      {"1.5", 3, false, false},    {"12", 0, false, true},     {"1,5", 0, false, false}};
+  for (const Typed& t : typed)
+    EXPECT_EQ(isTypedNumber(QString::fromLatin1(t.text), t.decimals, t.negative), t.accepted)
+        << t.text;
+
+  const ColumnInfo date{QStringLiteral("DATEFIN"), QStringLiteral("DATE")};
+  for (const char* good : {"", "//", "28/02/2023", "29/02/2024"})
+    EXPECT_TRUE(textProblem(date, QString::fromLatin1(good)).isEmpty()) << good;
+  for (const char* bad : {"31/02/2023", "29/02/2023", "12/13/2023", "12/0/"})
+    EXPECT_TRUE(textProblem(date, QString::fromLatin1(bad)).contains(QString::fromLatin1(bad)))
+        << bad;
+  EXPECT_EQ(valueFromText(date, QStringLiteral("//")), QVariant());
+
+  const ColumnInfo amount{QStringLiteral("MONTANT"), QStringLiteral("DOUBLE PRECISION")};
+  const ColumnInfo name{QStringLiteral("NOM"), QStringLiteral("VARCHAR"), 40};
+  EXPECT_EQ(fieldText(&amount, QVariant()), QStringLiteral("0,000"));
+  EXPECT_EQ(fieldText(&amount, 1234.5), QStringLiteral("1234,500"));
+  EXPECT_EQ(valueFromText(amount, QStringLiteral("1\u00a0234,5")), QVariant(1234.5));
+  EXPECT_EQ(fieldText(&name, QStringLiteral(" ALI   ")), QStringLiteral(" ALI"));
+  EXPECT_EQ(fieldText(&name, QVariant()), QString());
 }
 
 TEST(PickerSlotsTest, PickersHandOverAndCallersConsumeOnce) {

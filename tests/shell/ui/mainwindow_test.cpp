@@ -8,10 +8,18 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
+#include "annexes/core/annexdescriptor.h"
+#include "annexes/ui/annexlistwindow.h"
+#include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
+#include "datastore/core/secrets.h"
 #include "datastore/core/sql.h"
+#include "forms/ui/entrywindow.h"
 #include "reference/ui/referencewindows.h"
 #include "shell/ui/companywindows.h"
 #include "shell/ui/tfrmmain.h"
@@ -19,6 +27,51 @@
 #include "support/widgettesting.h"
 
 using namespace sorel;
+
+namespace {
+
+ActiveCompany testCompany() {
+  ActiveCompany c;
+  c.CodeSociete = test::TestDatabase::scope().codeSociete;
+  c.Exercice = test::TestDatabase::scope().exercice;
+  c.RaisonSociale = QStringLiteral("STE ALPHA");
+  return c;
+}
+
+// Answers every message box with the button captioned `caption` (or its only button), and
+// records the texts.
+class Answer : public QObject {
+ public:
+  explicit Answer(const QString& caption) : caption_(caption) {
+    timer_.callOnTimeout([this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        texts << box->text();
+        for (QAbstractButton* button : box->buttons())
+          if (button->text() == caption_ || box->buttons().size() == 1) {
+            button->click();
+            break;
+          }
+      }
+    });
+    timer_.start(20);
+  }
+  QStringList texts;
+
+ private:
+  QString caption_;
+  QTimer timer_;
+};
+
+QList<ui::EntryWindow*> entriesIn(ui::TFrmmain& main) {
+  QList<ui::EntryWindow*> entries;
+  for (QMdiSubWindow* sub : main.frame()->subWindowList())
+    if (auto* entry = qobject_cast<ui::EntryWindow*>(sub->widget())) entries << entry;
+  return entries;
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -184,6 +237,194 @@ class MainWindowTest : public QObject {
     QVERIFY(boxes.texts.value(1).contains(QStringLiteral("NULLEPART")));
     QCOMPARE(script->toPlainText(), QStringLiteral("delete from NULLEPART"));
     QVERIFY(main.findChild<QWidget*>(QStringLiteral("ScriptBox"))->isVisible());
+  }
+
+  // Without an opened company, what works on one refuses to open and says why; the reference
+  // lists open. A company list closed empty opens no company.
+  void commandsOnACompanyWaitForOne() {
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    ui::TFrmmain main(context);
+    ui::registerReferenceCommands(main);
+    ui::registerAnnexCommands(main);
+    main.show();
+    openCompanyList(main)->widget()->findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
+    QTRY_VERIFY(main.frame()->subWindowList().isEmpty());
+    QCOMPARE(main.findChild<QLabel*>(QStringLiteral("societeactive"))->text(),
+             QStringLiteral("Societeactive"));
+    {
+      Answer ok(QStringLiteral("OK"));
+      action(main, "TFrmAnnexeI")->trigger();
+      QCOMPARE(ok.texts.size(), 1);
+      QVERIFY2(ok.texts[0].startsWith(QStringLiteral("Aucune société n'est ouverte")),
+               qPrintable(ok.texts[0]));
+    }
+    QVERIFY(main.frame()->subWindowList().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(Error, ui::AnnexListWindow(context, annexes::annex(1)));
+    action(main, "TFrmtiersgrille")->trigger();
+    QCOMPARE(main.frame()->subWindowList().size(), 1);
+    context.company = testCompany();
+    action(main, "TFrmAnnexeI")->trigger();
+    QCOMPARE(main.frame()->subWindowList().size(), 2);
+  }
+
+  // An entry window is a window of the frame at its own size: closing its list leaves it open,
+  // and what it saves shows in the list of that table opened since.
+  void entryWindowsOutliveTheirList() {
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    ui::TFrmmain main(context);
+    ui::registerReferenceCommands(main);
+    main.show();
+    action(main, "TFrmtiersgrille")->trigger();
+    QMdiSubWindow* list = main.frame()->activeSubWindow();
+    list->widget()->findChild<QPushButton*>(QStringLiteral("Ajouter"))->click();
+    QPointer<ui::EntryWindow> entry = entriesIn(main).value(0);
+    QVERIFY(entry);
+    QVERIFY(!qobject_cast<QMdiSubWindow*>(entry->parentWidget())->isMaximized());
+    QTest::keyClicks(qobject_cast<QLineEdit*>(entry->field(QStringLiteral("CODE"))),
+                     QStringLiteral("5"));
+    list->close();
+    QTRY_COMPARE(main.frame()->subWindowList().size(), 1);
+    QVERIFY(entry && entry->isVisible());
+
+    action(main, "TFrmtiersgrille")->trigger();
+    auto* again = main.frame()->activeSubWindow()->widget()->findChild<QTableView*>(
+        QStringLiteral("DBGrid1"));
+    QCOMPARE(again->model()->rowCount(), 0);
+    entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QTRY_VERIFY(!entry);
+    QCOMPARE(again->model()->rowCount(), 1);
+  }
+
+  // Quitting with changed entry windows asks once for all of them: "Annuler" keeps
+  // everything, "Oui" saves each one and quits.
+  void quittingAsksOnceForEveryChangedEntry() {
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    ui::TFrmmain main(context);
+    ui::registerReferenceCommands(main);
+    main.show();
+    action(main, "TFrmtiersgrille")->trigger();
+    QWidget* list = main.frame()->activeSubWindow()->widget();
+    for (const char* code : {"1", "2", ""}) {
+      list->findChild<QPushButton*>(QStringLiteral("Ajouter"))->click();
+      QTest::keyClicks(
+          qobject_cast<QLineEdit*>(entriesIn(main).last()->field(QStringLiteral("CODE"))),
+          QString::fromLatin1(code));
+    }
+    QCOMPARE(entriesIn(main).size(), 3);
+    {
+      Answer cancel(QStringLiteral("Annuler"));
+      main.close();
+      QCOMPARE(cancel.texts, QStringList{QStringLiteral("Enregistrer les modifications ?")});
+    }
+    QVERIFY(main.isVisible());
+    QCOMPARE(entriesIn(main).size(), 3);
+    {
+      Answer yes(QStringLiteral("Oui"));
+      main.close();
+      QCOMPARE(yes.texts.size(), 1);
+    }
+    QVERIFY(!main.isVisible());
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 2);
+  }
+
+  // The administrator password changes from "Paramètres": the current one first, the new one
+  // twice alike. The initialisation window's "Annuler" closes it.
+  void administratorPasswordChangesAndInitialisationCancels() {
+    QTemporaryDir settings;
+    qputenv("SOREL_SETTINGS", QFile::encodeName(settings.filePath(QStringLiteral("s.ini"))));
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    const struct {
+      const char* current;
+      const char* typed;
+      const char* again;
+      const char* said;
+    } attempts[] = {{"autre", "neuf", "neuf", "Mot de Passe Incorrect"},
+                    {"plumgrove", "neuf", "nef", "diffèrent"},
+                    {"plumgrove", " ", " ", "vide"},
+                    {"plumgrove", "neuf", "neuf", "changé"}};
+    for (const auto& a : attempts) {
+      Answer ok(QStringLiteral("OK"));
+      ui::TFrmMotPasseAdmin dialog;
+      dialog.show();
+      dialog.findChild<QLineEdit*>(QStringLiteral("Ancien"))->setText(QString::fromUtf8(a.current));
+      dialog.findChild<QLineEdit*>(QStringLiteral("Nouveau"))->setText(QString::fromUtf8(a.typed));
+      dialog.findChild<QLineEdit*>(QStringLiteral("Confirmation"))
+          ->setText(QString::fromUtf8(a.again));
+      dialog.findChild<QPushButton*>()->click();
+      QCOMPARE(ok.texts.size(), 1);
+      QVERIFY2(ok.texts[0].contains(QString::fromUtf8(a.said)), qPrintable(ok.texts[0]));
+    }
+    QVERIFY(Secrets::checkAdministratorPassword(QStringLiteral("neuf")));
+    QVERIFY(!Secrets::checkAdministratorPassword(QStringLiteral("plumgrove")));
+    qunsetenv("SOREL_SETTINGS");
+
+    ui::TFrminitialisation initialisation(context);
+    initialisation.show();
+    for (QPushButton* button : initialisation.findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Annuler")) button->click();
+    QVERIFY(!initialisation.isVisible());
+  }
+
+  // A saved company brings its own list back to the front (not the window opened last); an
+  // unticked box stores "N".
+  void savedCompanyBringsTheListBackAndStoresN() {
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    ui::TFrmmain main(context);
+    main.show();
+    QMdiSubWindow* list = openCompanyList(main);
+    main.openCompanies();
+    QVERIFY(main.frame()->activeSubWindow() != list);
+    list->widget()->findChild<QPushButton*>(QStringLiteral("Ajouter"))->click();
+    QPointer<ui::EntryWindow> entry = entriesIn(main).value(0);
+    QVERIFY(entry);
+    QCOMPARE(main.frame()->activeSubWindow()->widget(), entry.data());
+    QTest::keyClicks(qobject_cast<QLineEdit*>(entry->field(QStringLiteral("IDENTIFIANT"))),
+                     QStringLiteral("1234567"));
+    QTest::keyClicks(qobject_cast<QLineEdit*>(entry->field(QStringLiteral("ETABSECONDAIRE"))),
+                     QStringLiteral("000"));
+    entry->record().setValue(QStringLiteral("CLE"), QStringLiteral("A"));
+    entry->record().setValue(QStringLiteral("CATEGORIE"), QStringLiteral("M"));
+    entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QTRY_VERIFY(!entry);
+    QCOMPARE(main.frame()->activeSubWindow(), list);
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT ACTIVEON || AJOUTERANNEXEVII FROM SOCIETE"))
+                 .toString(),
+             QStringLiteral("NN"));
+  }
+
+  // Ribbon captions are read whole; a command not installed says so in its tooltip; a select in
+  // the script box shows its rows.
+  void ribbonCaptionsTooltipsAndScriptRows() {
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    ui::TFrmmain main(context);
+    main.show();
+    for (QToolButton* button :
+         main.findChild<QWidget*>(QStringLiteral("Ribbon"))->findChildren<QToolButton*>()) {
+      if (button->text().isEmpty() || !button->isVisibleTo(&main)) continue;
+      int widest = 0;
+      for (const QString& line : button->text().split(QLatin1Char('\n')))
+        widest = qMax(widest, button->fontMetrics().horizontalAdvance(line));
+      QVERIFY2(button->sizeHint().width() >= widest, qPrintable(button->text()));
+    }
+    QVERIFY(action(main, "TFrmAnnexeI")->toolTip().contains(QStringLiteral("Indisponible")));
+    QVERIFY(
+        !action(main, "TFrminitialisation")->toolTip().contains(QStringLiteral("Indisponible")));
+
+    runQuery(base.db(), QStringLiteral("INSERT INTO TIERS (CODE) VALUES (4)"));
+    action(main, "ExecuterScript")->trigger();
+    main.findChild<QPlainTextEdit*>(QStringLiteral("Script"))
+        ->setPlainText(QStringLiteral("select CODE from TIERS"));
+    main.runScript();
+    auto* rows = main.findChild<QTableWidget*>(QStringLiteral("ResultatScript"));
+    QVERIFY(rows->isVisible());
+    QCOMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->item(0, 0)->text(), QStringLiteral("4"));
   }
 };
 

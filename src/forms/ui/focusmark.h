@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QProxyStyle>
+
+namespace sorel::ui {
+
+// The look that shows where the keyboard is: a focused push button, check box or radio button
+// is framed in a strong colour, over whatever the platform's style draws.
+class FocusMarkStyle : public QProxyStyle {
+ public:
+  static QColor markColour() { return QColor(0x0a, 0x64, 0xad); }
+
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+};
+
+// Puts FocusMarkStyle over the application's style.
+void installFocusMark();
+
+}  // namespace sorel::ui
