@@ -75,6 +75,7 @@ ReportPreview::ReportPreview(const QSqlDatabase& db, const report::PreparedRepor
   pageBox_->setObjectName(QStringLiteral("Page"));
   pageBox_->setRange(1, 1);
   pageBox_->setKeyboardTracking(false);
+  pageBox_->setMinimumWidth(130);
   tools->addWidget(pageBox_);
   connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) { showPage(page - 1); });
   action(QStringLiteral("Suivante"), QKeySequence(Qt::Key_PageDown),
@@ -184,6 +185,11 @@ void ReportPreview::resizeEvent(QResizeEvent* event) {
   drawPage();  // the page fits the new width
 }
 
+void ReportPreview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  drawPage();
+}
+
 void ReportPreview::zoom(double factor) {
   zoom_ = qBound(0.25, zoom_ * factor, 6.0);
   drawPage();
@@ -197,7 +203,8 @@ void ReportPreview::drawPage() {
     failed(error.message());
     return;
   }
-  const double width = qMax(200, scroll_->viewport()->width() - 20) * zoom_;
+  // The scroll area's own width: its viewport is sized only once the area has been shown.
+  const double width = qMax(200, scroll_->width() - 40) * zoom_;
   const double scale = width / page.size.width();
   const qreal ratio = devicePixelRatioF();
   QImage image(QSize(int(width * ratio), int(page.size.height() * scale * ratio)),

@@ -48,6 +48,7 @@ class ReportPreview : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void layOutSome();
