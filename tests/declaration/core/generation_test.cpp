@@ -109,7 +109,7 @@ class Generation : public ::testing::Test {
   QTemporaryDir out_;
 };
 
-// A value that cannot be written stops the generation before any file is touched: the
+// A value that cannot be written stops the generation before any file or row is touched: the
 // directory keeps exactly what it had, and the message names annex, order number, column
 // and value.
 TEST_F(Generation, UnwritableValuesRefuseBeforeAnyFileIsTouched) {
@@ -149,6 +149,8 @@ TEST_F(Generation, UnwritableValuesRefuseBeforeAnyFileIsTouched) {
     }
     EXPECT_EQ(fileNames(out()), QStringList{QStringLiteral("DECEMP_23")});
     EXPECT_EQ(contents(old.fileName()), QByteArray("ancien contenu\r\n"));
+    // Nor any row: the verification is part of the refused generation.
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT TOTALREVENU FROM ANNEXEI")).toDouble(), 5.0);
     runQuery(
         db(),
         QStringLiteral("DELETE FROM %1 WHERE NUMEROORDRE = :n").arg(annexes::annex(c.annex).table),
