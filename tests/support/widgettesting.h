@@ -34,6 +34,32 @@ class BoxCloser : public QObject {
   QTimer timer_;
 };
 
+// Answers every message box with the button captioned `caption` (or its only button), and
+// records the texts.
+class Answer : public QObject {
+ public:
+  explicit Answer(const QString& caption) : caption_(caption) {
+    timer_.callOnTimeout([this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        texts << box->text();
+        for (QAbstractButton* button : box->buttons())
+          if (button->text() == caption_ || box->buttons().size() == 1) {
+            button->click();
+            break;
+          }
+      }
+    });
+    timer_.start(20);
+  }
+  QStringList texts;
+
+ private:
+  QString caption_;
+  QTimer timer_;
+};
+
 // A double-click on a grid row, as the user makes it: a click, then the second press.
 inline void doubleClick(QTableView* grid, int row) {
   const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();

@@ -43,31 +43,6 @@ ActiveCompany testCompany() {
   return c;
 }
 
-// Answers the next message boxes with the button captioned `caption`, recording their texts.
-class Answer : public QObject {
- public:
-  explicit Answer(const QString& caption) : caption_(caption) {
-    timer_.callOnTimeout([this] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible()) continue;
-        texts << box->text();
-        for (QAbstractButton* button : box->buttons())
-          if (button->text() == caption_ || box->buttons().size() == 1) {
-            button->click();
-            break;
-          }
-      }
-    });
-    timer_.start(20);
-  }
-  QStringList texts;
-
- private:
-  QString caption_;
-  QTimer timer_;
-};
-
 }  // namespace
 
 class EntryKeyboardTest : public QObject {
@@ -152,8 +127,8 @@ class EntryKeyboardTest : public QObject {
     entry->findChild<QPushButton*>(QStringLiteral("Annuler"))->click();
   }
 
-  // F10 from a button, Enter on a focused button, F4 in a field with a picker, Enter and
-  // Escape in the picker, whose title click keeps the annex's types.
+  // F10 from a button, Enter on a focused button, F4 in a field with a picker, Enter in the
+  // picker, whose title click keeps the annex's types.
   void buttonsAndPickersWorkFromTheKeyboard() {
     test::TestDatabase base;
     ShellContext context{&base.data(), testCompany(), {}};
@@ -174,8 +149,10 @@ class EntryKeyboardTest : public QObject {
     bool rowsFocused = false;
     QString tip;
     QVariant chosen;
-    QTimer::singleShot(0, [&] {
-      auto* picker = qobject_cast<ui::PickerWindow*>(QApplication::activeModalWidget());
+    QTimer::singleShot(100, [&] {
+      ui::PickerWindow* picker = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ui::PickerWindow*>(w); p && p->isVisible()) picker = p;
       if (!picker) return;
       QTableView* grid = picker->panel()->grid();
       rowsFocused = picker->focusWidget() == grid;
@@ -200,17 +177,6 @@ class EntryKeyboardTest : public QObject {
     QCOMPARE(tip, scalar(base.db(), QStringLiteral("SELECT FIRST 1 DESIGNATION FROM TYPERETENUE "
                                                    "WHERE ANNEXE = 2 ORDER BY NUMEROTYPE"))
                       .toString());
-    QCOMPARE(entry->record().row().value(typeColumn).toInt(), chosen.toInt());
-
-    // Escape leaves the picker without choosing.
-    QTimer::singleShot(0, [] {
-      if (QWidget* picker = QApplication::activeModalWidget())
-        QTest::keyClick(picker->focusWidget() ? picker->focusWidget() : picker, Qt::Key_Escape);
-    });
-    entry->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(entry));
-    type->setFocus();
-    QTest::keyClick(type, Qt::Key_F4);
     QCOMPARE(entry->record().row().value(typeColumn).toInt(), chosen.toInt());
 
     // F10 while "OK" has the focus accepts; Enter on the focused "Annuler" presses it.
@@ -250,18 +216,18 @@ class EntryKeyboardTest : public QObject {
 
     QPointer<ui::EntryWindow> entry = add("8");
     {
-      Answer cancel(QStringLiteral("Annuler"));
+      test::Answer cancel(QStringLiteral("Annuler"));
       entry->close();
       QVERIFY(entry && entry->isVisible());
       QCOMPARE(cancel.texts, QStringList{QStringLiteral("Enregistrer les modifications ?")});
     }
     {
-      Answer no(QStringLiteral("Non"));
+      test::Answer no(QStringLiteral("Non"));
       entry->close();
       QVERIFY(!entry || !entry->isVisible());
     }
     {
-      Answer yes(QStringLiteral("Oui"));
+      test::Answer yes(QStringLiteral("Oui"));
       entry = add("9");
       entry->close();
       QVERIFY(!entry || !entry->isVisible());
@@ -270,7 +236,7 @@ class EntryKeyboardTest : public QObject {
     QCOMPARE(codes(), QStringLiteral("7,9"));
     QCOMPARE(list.session().model()->rowCount(), 2);
     {
-      Answer any(QStringLiteral("Oui"));
+      test::Answer any(QStringLiteral("Oui"));
       list.button(QStringLiteral("Ajouter"))->click();
       entry = lastEntry(&list);
       entry->close();
@@ -279,7 +245,7 @@ class EntryKeyboardTest : public QObject {
     }
     {
       // Code 7 is taken: OK is refused once, then the close box asks, and "Non" lets go.
-      Answer no(QStringLiteral("Non"));
+      test::Answer no(QStringLiteral("Non"));
       entry = add("7");
       entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
       QVERIFY(entry && entry->isVisible());

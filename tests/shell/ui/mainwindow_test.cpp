@@ -38,32 +38,6 @@ ActiveCompany testCompany() {
   return c;
 }
 
-// Answers every message box with the button captioned `caption` (or its only button), and
-// records the texts.
-class Answer : public QObject {
- public:
-  explicit Answer(const QString& caption) : caption_(caption) {
-    timer_.callOnTimeout([this] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible()) continue;
-        texts << box->text();
-        for (QAbstractButton* button : box->buttons())
-          if (button->text() == caption_ || box->buttons().size() == 1) {
-            button->click();
-            break;
-          }
-      }
-    });
-    timer_.start(20);
-  }
-  QStringList texts;
-
- private:
-  QString caption_;
-  QTimer timer_;
-};
-
 QList<ui::EntryWindow*> entriesIn(ui::TFrmmain& main) {
   QList<ui::EntryWindow*> entries;
   for (QMdiSubWindow* sub : main.frame()->subWindowList())
@@ -253,7 +227,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.findChild<QLabel*>(QStringLiteral("societeactive"))->text(),
              QStringLiteral("Societeactive"));
     {
-      Answer ok(QStringLiteral("OK"));
+      test::Answer ok(QStringLiteral("OK"));
       action(main, "TFrmAnnexeI")->trigger();
       QCOMPARE(ok.texts.size(), 1);
       QVERIFY2(ok.texts[0].startsWith(QStringLiteral("Aucune société n'est ouverte")),
@@ -315,14 +289,14 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(entriesIn(main).size(), 3);
     {
-      Answer cancel(QStringLiteral("Annuler"));
+      test::Answer cancel(QStringLiteral("Annuler"));
       main.close();
       QCOMPARE(cancel.texts, QStringList{QStringLiteral("Enregistrer les modifications ?")});
     }
     QVERIFY(main.isVisible());
     QCOMPARE(entriesIn(main).size(), 3);
     {
-      Answer yes(QStringLiteral("Oui"));
+      test::Answer yes(QStringLiteral("Oui"));
       main.close();
       QCOMPARE(yes.texts.size(), 1);
     }
@@ -347,7 +321,7 @@ class MainWindowTest : public QObject {
                     {"plumgrove", " ", " ", "vide"},
                     {"plumgrove", "neuf", "neuf", "changé"}};
     for (const auto& a : attempts) {
-      Answer ok(QStringLiteral("OK"));
+      test::Answer ok(QStringLiteral("OK"));
       ui::TFrmMotPasseAdmin dialog;
       dialog.show();
       dialog.findChild<QLineEdit*>(QStringLiteral("Ancien"))->setText(QString::fromUtf8(a.current));
