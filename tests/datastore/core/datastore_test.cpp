@@ -402,7 +402,7 @@ TEST_F(RecordsTest, RowsWithoutACompanyAreRefused) {
           << error.message().toStdString();
     }
     Transaction bulk(base.db());
-    BulkInserter inserter(base.db(), QString::fromLatin1(c.table));
+    BulkWriter inserter(base.db(), QString::fromLatin1(c.table));
     EXPECT_THROW(inserter.insert(c.row), Error) << c.table;
   }
   // An update may not take the company away either.
