@@ -29,7 +29,7 @@ run() { "$cli" --ini "$work/CheminBase.ini" "$@"; }
 
 now() { date +%s.%N; }
 calc() { awk "BEGIN { printf \"%.1f\", $1 }"; }
-errors=0
+: > "$work/failures"
 
 # clients N COMMAND-FOR-CLIENT: runs N clients at once, prints the seconds they took together.
 clients() {
@@ -39,7 +39,7 @@ clients() {
     $body "$i" > "$work/client$i.out" 2>&1 & pids+=($!)
   done
   for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || { errors=$((errors + 1)); echo "échec du client $i :" >&2; cat "$work/client$i.out" >&2; }
+    wait "${pids[$i]}" || { echo "$i" >> "$work/failures"; echo "échec du client $i :" >&2; tail -n 3 "$work/client$i.out" >&2; }
   done
   calc "$(now) - $start"
 }
@@ -62,7 +62,8 @@ for n in 1 2 4 8; do
 done
 distinct=$(run sql "SELECT COUNT(DISTINCT NUMEROORDRE) || '/' || COUNT(*) || '/' || MAX(NUMEROORDRE) FROM ANNEXEII WHERE IDENTIFIANT = '${companies[0]}'" | tail -1)
 expected=$((rows + added))
-[ "$distinct" = "$expected/$expected/$expected" ] || { echo "numéros : $distinct, attendu $expected partout"; errors=$((errors + 1)); }
+[ "$distinct" = "$expected/$expected/$expected" ] || { echo "numéros : $distinct, attendu $expected partout"; echo numbers >> "$work/failures"; }
+errors=$(wc -l < "$work/failures")
 echo "Lignes par société : $rows ; générations par client : $generations ; lignes par client : $posts"
 echo "Erreurs : $errors"
 [ "$errors" -eq 0 ]

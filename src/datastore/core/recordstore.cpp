@@ -5,9 +5,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <memory>
+#include <optional>
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/nowait.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
 
@@ -167,7 +169,10 @@ void RecordStore::postNew(const QString& table, Row& row, const QVariant& provis
   const Scope scope{row.value(n.companyColumn).toString(), row.value(n.exerciseColumn).toString()};
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
-  constexpr int kAttempts = 10;
+  // Each refusal means another desk has just written that number, so the attempts are quick;
+  // many are allowed because a desk adding rows in a loop can lose the same race several times.
+  constexpr int kAttempts = 200;
+  constexpr int kWaitingAttempts = 5;
   int number = 0;
   for (int attempt = 1;; ++attempt) {
     // Inside a longer transaction the highest number read does not see the other desk's row:
@@ -176,10 +181,16 @@ void RecordStore::postNew(const QString& table, Row& row, const QVariant& provis
     row.insert(n.numberColumn, number);
     if (attempt == 1) checkValues(db_, rules.table, row);
     try {
+      // A number another desk is writing at this moment is gone too: the next one is tried
+      // without waiting for its commit. The last attempts wait, for a desk that holds a whole
+      // block of numbers in a long command (an import) to finish.
+      std::optional<NoWaitScope> atOnce;
+      if (attempt <= kAttempts - kWaitingAttempts) atOnce.emplace();
       write(rules, row, {});
       return;
     } catch (const Error& error) {
-      if (attempt == kAttempts || !isDuplicateKey(error.message()))
+      const bool taken = isDuplicateKey(error.message()) || isConflict(error);
+      if (attempt == kAttempts || !taken)
         throw Error(describeRejectedWrite(rules.table, error.message()));
     }
   }

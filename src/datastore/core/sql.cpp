@@ -1,5 +1,7 @@
 #include "datastore/core/sql.h"
 
+#include "datastore/core/nowait.h"
+
 #include <ibase.h>
 
 #include <QRandomGenerator>
@@ -167,8 +169,21 @@ QString sqlLiteral(const QVariant& value) {
 namespace {
 
 std::atomic<int> lockTimeoutSeconds{kDefaultLockTimeoutSeconds};
+thread_local int noWaitScopes = 0;
 
 }  // namespace
+
+NoWaitScope::NoWaitScope() {
+  ++noWaitScopes;
+}
+
+NoWaitScope::~NoWaitScope() {
+  --noWaitScopes;
+}
+
+bool waitsForOtherDesks() {
+  return noWaitScopes == 0;
+}
 
 void setLockTimeout(int seconds) {
   lockTimeoutSeconds = qMax(1, seconds);
@@ -196,6 +211,7 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
     const char* parameters;
   };
   const int timeout = sorel::lockTimeout();
+  const char noWait[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
   const char waitWithTimeout[] = {isc_tpb_version3,
                                   isc_tpb_write,
                                   isc_tpb_concurrency,
@@ -214,8 +230,9 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
     part.parametersLength = va_arg(arguments, int);
     part.parameters = va_arg(arguments, const char*);
     if (part.parametersLength == 0 || part.parameters == nullptr) {
-      part.parameters = waitWithTimeout;
-      part.parametersLength = int(sizeof waitWithTimeout);
+      const bool wait = sorel::waitsForOtherDesks();
+      part.parameters = wait ? waitWithTimeout : noWait;
+      part.parametersLength = int(wait ? sizeof waitWithTimeout : sizeof noWait);
     }
   }
   va_end(arguments);

@@ -532,6 +532,20 @@ TEST_F(RecordsTest, NewRowsTakeTheirNumberWhenPosted) {
     longer.commit();
   }
 
+  // A number another desk is writing at this moment, not yet committed, is skipped at once.
+  {
+    Transaction held(other);
+    Row theirs = RecordStore(other).newRow(table, TestDatabase::scope());
+    RecordStore(other).post(table, theirs);
+    Row mine = store.newRow(table, TestDatabase::scope());
+    QElapsedTimer waited;
+    waited.start();
+    store.postNew(table, mine, RecordStore::numberOf(table, mine));
+    EXPECT_LT(waited.elapsed(), 1000 * kDefaultLockTimeoutSeconds / 2);
+    EXPECT_EQ(mine.value(number), 6);
+    held.commit();
+  }
+
   // Typed by hand: kept when free, refused with the key when taken.
   Row typed = store.newRow(table, TestDatabase::scope());
   typed.insert(number, 9);
@@ -549,7 +563,7 @@ TEST_F(RecordsTest, NewRowsTakeTheirNumberWhenPosted) {
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT LIST(NUMEROORDRE) FROM (SELECT NUMEROORDRE "
                                              "FROM ANNEXEII ORDER BY NUMEROORDRE)"))
                 .toString(),
-            QStringLiteral("1,2,3,4,9"));
+            QStringLiteral("1,2,3,4,5,6,9"));
 }
 
 // A write meeting a row that another desk holds waits for it: it goes through when the other
