@@ -93,6 +93,7 @@ void chooseInNextPicker(const char* column, const QVariant& value) {
     auto* picker = qobject_cast<ui::PickerWindow*>(QApplication::activeModalWidget());
     QVERIFY(picker);
     RowsModel* rows = picker->panel()->session().model();
+    test::watchModel(rows);
     for (int i = 0; i < rows->rowCount(); ++i)
       if (rows->row(i).value(QString::fromLatin1(column)) == value) {
         test::doubleClick(picker->panel()->grid(), i);
@@ -118,9 +119,10 @@ class AnnexWindowsTest : public QObject {
     QCOMPARE(entry->windowTitle(), QStringLiteral("Mise à Jour Annexe I"));
     QCOMPARE(QApplication::focusWidget(), entry->field(QStringLiteral("NUMEROORDRE")));
     QCOMPARE(enterChain(entry),
-             QStringList({u"TYPEIDENTIFIANT"_s, u"IDENTIFIANTBENEFICIAIRE"_s, u"NOMPRENOM"_s, u"EMPLOIOCCUPE"_s,
-                          u"ADRESSE"_s, u"ETATCIVIL"_s, u"ENFANT"_s, u"DATEDEBUT"_s, u"DATEFIN"_s, u"NBJOURS"_s,
-                          u"REVENUIMPOSABLE"_s, u"AVANTAGENATURE"_s, u"REVENUREINVESTI"_s, u"RETENUEOPERES"_s,
+             QStringList({u"TYPEIDENTIFIANT"_s, u"IDENTIFIANTBENEFICIAIRE"_s, u"NOMPRENOM"_s,
+                          u"EMPLOIOCCUPE"_s, u"ADRESSE"_s, u"ETATCIVIL"_s, u"ENFANT"_s,
+                          u"DATEDEBUT"_s, u"DATEFIN"_s, u"NBJOURS"_s, u"REVENUIMPOSABLE"_s,
+                          u"AVANTAGENATURE"_s, u"REVENUREINVESTI"_s, u"RETENUEOPERES"_s,
                           u"RETENUES20"_s, u"RETENUECONJONCTURELLE"_s, u"MONTANTNET"_s, u"OK"_s}));
     // Single: the children are 0 and skipped; married again: reachable, still 0.
     auto* civil = qobject_cast<QComboBox*>(entry->field(QStringLiteral("ETATCIVIL")));
