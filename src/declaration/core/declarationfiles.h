@@ -9,10 +9,10 @@
 #include <array>
 #include <functional>
 
+#include "datastore/core/activecompany.h"
 #include "declaration/core/annexrows.h"
 #include "declaration/core/problem.h"
 #include "declaration/core/summary.h"
-#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/tablerules.h"
 #include "declaration/core/declarationfiles.h"
-#include "datastore/core/activecompany.h"
 
 namespace sorel::declaration {
 

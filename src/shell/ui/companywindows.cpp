@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
-#include "shell/core/companies.h"
 #include "forms/ui/messages.h"
+#include "shell/core/companies.h"
 
 namespace sorel::ui {
 namespace {

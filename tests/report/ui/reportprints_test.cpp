@@ -26,7 +26,9 @@ class PreviewCloser : public QObject {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
         if (!dialog || !dialog->isVisible()) continue;
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-        shown << QStringLiteral("%1:%2").arg(dialog->objectName()).arg(preview ? preview->pageCount() : -1);
+        shown << QStringLiteral("%1:%2")
+                     .arg(dialog->objectName())
+                     .arg(preview ? preview->pageCount() : -1);
         dialog->reject();
       }
     });
@@ -47,7 +49,8 @@ class ReportPrintsTest : public QObject {
   void summaryWindowPrintsTheCheckedDocumentsInOrder() {
     test::TestDatabase base;
     test::addCompany(base.db());
-    test::addAnnexRow(base.db(), 2, 1, {{QStringLiteral("RAISONSOCIALE"), QStringLiteral("Cabinet")}});
+    test::addAnnexRow(base.db(), 2, 1,
+                      {{QStringLiteral("RAISONSOCIALE"), QStringLiteral("Cabinet")}});
     ShellContext context;
     context.data = &base.data();
     context.company = test::company(base.db());
@@ -75,7 +78,8 @@ class ReportPrintsTest : public QObject {
     closer.shown.clear();
     window.findChild<QPushButton*>(QStringLiteral("Imprimer Page Récap."))->click();
     window.findChild<QPushButton*>(QStringLiteral("Imprimer Tableau"))->click();
-    QCOMPARE(closer.shown, (QStringList{QStringLiteral("Tfrmrecap:1"), QStringLiteral("TableauRecapitulatif:2")}));
+    QCOMPARE(closer.shown, (QStringList{QStringLiteral("Tfrmrecap:1"),
+                                        QStringLiteral("TableauRecapitulatif:2")}));
   }
 
   void annexListPrintsItsListingOrStaysDisabled() {

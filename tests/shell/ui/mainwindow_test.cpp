@@ -102,7 +102,8 @@ class MainWindowTest : public QObject {
                                        "ETABSECONDAIRE) VALUES ('1234567', 'A', 'M', '000')"));
     runQuery(base.db(), QStringLiteral("INSERT INTO TIERS (CODE) VALUES (1)"));
     const auto count = [&](const char* table) {
-      return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+      return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+          .toInt();
     };
 
     test::BoxCloser boxes;
