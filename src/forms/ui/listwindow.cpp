@@ -14,7 +14,7 @@
 namespace sorel::ui {
 
 ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefinition entry,
-                       ListButtons captions, QWidget* parent)
+                       const ListButtons& captions, QWidget* parent)
     : QWidget(parent), context_(context), entry_(std::move(entry)) {
   session_ =
       std::make_shared<ListSession>(context_.database(), std::move(list), context_.company.scope());
