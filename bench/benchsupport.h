@@ -8,8 +8,8 @@
 
 #include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
-#include "startup/coreinit.h"
 #include "forms/core/listsession.h"
+#include "startup/coreinit.h"
 
 namespace sorel::bench {
 

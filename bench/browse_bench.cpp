@@ -8,8 +8,8 @@
 #include "benchsupport.h"
 
 #include "datastore/core/sql.h"
-#include "reference/core/referencelists.h"
 #include "forms/core/listsession.h"
+#include "reference/core/referencelists.h"
 
 namespace {
 

@@ -5,11 +5,29 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstring>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// A rule of QAbstractItemModel broken under test::watchModel fails the running test.
+void failOnBrokenModelRule(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+  if (context.category && std::strcmp(context.category, "qt.modeltest") == 0) {
+    ADD_FAILURE() << "QAbstractItemModelTester: " << message.toStdString();
+    return;
+  }
+  qtHandler(type, context, message);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QTemporaryDir lockFolder(QDir::tempPath() + QStringLiteral("/sorel-test-locks-XXXXXX"));
   if (qEnvironmentVariableIsEmpty("SOREL_TEST_SERVER"))
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder.path()));
+  qtHandler = qInstallMessageHandler(failOnBrokenModelRule);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

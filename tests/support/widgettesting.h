@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "support/modelwatch.h"
+
 namespace sorel::test {
 
 // Answers the message boxes a widget test provokes: records each text and presses Yes when the

@@ -6,8 +6,8 @@
 #include "annexes/core/annexlist.h"
 #include "annexes/core/entry.h"
 #include "datastore/core/error.h"
-#include "reference/ui/referencewindows.h"
 #include "forms/ui/messages.h"
+#include "reference/ui/referencewindows.h"
 
 namespace sorel::ui {
 namespace {

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QSqlDatabase>
 
-#include "declaration/core/problem.h"
 #include "datastore/core/activecompany.h"
+#include "declaration/core/problem.h"
 
 namespace sorel::declaration {
 

@@ -417,30 +417,32 @@ SummaryResult computeSummary(const QSqlDatabase& db, const ActiveCompany& compan
   return result;
 }
 
-QList<SummaryRow> readSummary(const QSqlDatabase& db, const Scope& scope) {
-  QList<SummaryRow> rows;
+QList<SummaryLine> readSummaryLines(const QSqlDatabase& db, const Scope& scope) {
+  QList<SummaryLine> lines;
   QSqlQuery query = runQuery(
       db,
-      QStringLiteral("SELECT ORDRE, ZONE1, ZONE2, ZONE3, ZONE4 FROM "
-                     "RECAPSOCIETE WHERE CODESOCIETE = :code AND "
-                     "EXERCICE = :exercice ORDER BY ORDRE"),
+      QStringLiteral("SELECT R.ORDRE, R.ZONE1, R.ZONE2, R.ZONE3, R.ZONE4, T.DESIGNATION "
+                     "FROM RECAPSOCIETE R LEFT JOIN TYPERETENUE T ON T.NUMEROTYPE = R.ORDRE "
+                     "WHERE R.CODESOCIETE = :code AND R.EXERCICE = :exercice ORDER BY R.ORDRE"),
       {{QStringLiteral("code"), scope.codeSociete}, {QStringLiteral("exercice"), scope.exercice}});
-  while (query.next())
-    rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                 query.value(3).toString(), query.value(4).toString()});
+  while (query.next()) {
+    const SummaryRow row{query.value(0).toInt(), query.value(1).toString(),
+                         query.value(2).toString(), query.value(3).toString(),
+                         query.value(4).toString()};
+    lines.append({row, calculatedFields(row, query.value(5).toString())});
+  }
+  return lines;
+}
+
+QList<SummaryRow> readSummary(const QSqlDatabase& db, const Scope& scope) {
+  QList<SummaryRow> rows;
+  for (const SummaryLine& line : readSummaryLines(db, scope)) rows.append(line.row);
   return rows;
 }
 
 SummaryCalculated calculatedFields(const SummaryRow& row, const QString& designation) {
   return {designation, zoneNumber(row.zone2, 1000), zoneNumber(row.zone3, 100),
           zoneNumber(row.zone4, 1000)};
-}
-
-QString withholdingDesignation(const QSqlDatabase& db, int numeroType) {
-  return scalar(db,
-                QStringLiteral("SELECT DESIGNATION FROM TYPERETENUE WHERE NUMEROTYPE = :numero"),
-                {{QStringLiteral("numero"), numeroType}})
-      .toString();
 }
 
 }  // namespace sorel::declaration

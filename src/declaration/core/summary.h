@@ -112,7 +112,14 @@ struct SummaryCalculated {
   std::optional<double> retenues;      // ZONE4 / 1000, empty when blank
 };
 SummaryCalculated calculatedFields(const SummaryRow& row, const QString& designation);
-// DESIGNATION of the withholding type numbered `numeroType`, empty when there is none.
-QString withholdingDesignation(const QSqlDatabase& db, int numeroType);
+
+// A summary row with its calculated fields, as the summary window lists it.
+struct SummaryLine {
+  SummaryRow row;
+  SummaryCalculated calculated;
+};
+// The company's summary rows in ascending ORDRE with their calculated fields, in one query (the
+// designation of the type numbered like each row joined in).
+QList<SummaryLine> readSummaryLines(const QSqlDatabase& db, const Scope& scope);
 
 }  // namespace sorel::declaration

@@ -81,16 +81,15 @@ QPushButton* button(const QString& caption, QWidget* parent, const QString& name
 }  // namespace
 
 void SummaryModel::load(const QSqlDatabase& db, const Scope& scope) {
+  // Read before the reset: a failed read leaves the grid as it was.
+  QList<declaration::SummaryLine> lines = declaration::readSummaryLines(db, scope);
   beginResetModel();
-  rows_.clear();
-  for (const declaration::SummaryRow& row : declaration::readSummary(db, scope))
-    rows_.append({row, declaration::calculatedFields(
-                           row, declaration::withholdingDesignation(db, row.ordre))});
+  lines_ = std::move(lines);
   endResetModel();
 }
 
 int SummaryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(rows_.size());
+  return parent.isValid() ? 0 : int(lines_.size());
 }
 
 int SummaryModel::columnCount(const QModelIndex& parent) const {
@@ -98,13 +97,13 @@ int SummaryModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SummaryModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  if (!index.isValid() || index.row() >= lines_.size()) return {};
   const bool number = index.column() == Brut || index.column() == Taux ||
                       index.column() == Retenues || index.column() == Ordre;
   if (role == Qt::TextAlignmentRole)
     return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
-  const auto& [row, calculated] = rows_[index.row()];
+  const auto& [row, calculated] = lines_[index.row()];
   switch (index.column()) {
     case Ordre:
       return row.ordre;

@@ -34,8 +34,10 @@ class SummaryModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   void load(const QSqlDatabase& db, const Scope& scope);
-  const declaration::SummaryRow& summaryRow(int row) const { return rows_.at(row).first; }
-  const declaration::SummaryCalculated& calculated(int row) const { return rows_.at(row).second; }
+  const declaration::SummaryRow& summaryRow(int row) const { return lines_.at(row).row; }
+  const declaration::SummaryCalculated& calculated(int row) const {
+    return lines_.at(row).calculated;
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,7 +46,7 @@ class SummaryModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  QList<std::pair<declaration::SummaryRow, declaration::SummaryCalculated>> rows_;
+  QList<declaration::SummaryLine> lines_;
 };
 
 // The presence of the seven annexes: "Annexe I" … "Annexe VII" over the labels Pr1 … PR7.

@@ -120,8 +120,9 @@ void RowsModel::markSorted(int column, int resetColumns) {
   const int reset = resetColumns < 0 ? columnCount() : resetColumns;
   for (int c = 0; c < reset; ++c) marked_.remove(c);
   marked_.insert(column);
-  emit dataChanged(index(0, 0), index(qMax(0, rowCount() - 1), columnCount() - 1),
-                   {Qt::BackgroundRole});
+  // An empty grid has no cell to repaint; a dataChanged over invalid indexes would be wrong.
+  if (rowCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
   emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 

@@ -14,15 +14,17 @@
 namespace sorel::ui {
 
 ListWindow::ListWindow(ShellContext& context, ListDefinition list, EntryDefinition entry,
-                       ListButtons captions, QWidget* parent)
+                       const ListButtons& captions, QWidget* parent)
     : QWidget(parent), context_(context), entry_(std::move(entry)) {
   // The rows of a company's table are never listed, nor added, for no company.
   if (!list.companyColumn.isEmpty()) context_.requireCompany();
-  session_ = std::make_shared<ListSession>(context_.database(), list, context_.company.scope());
+  session_ =
+      std::make_shared<ListSession>(context_.database(), std::move(list), context_.company.scope());
   session_->open();
-  setWindowTitle(list.title);
+  const ListDefinition& definition = session_->definition();
+  setWindowTitle(definition.title);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(makeBanner(list.banner, this));
+  layout->addWidget(makeBanner(definition.banner, this));
   body_ = new QVBoxLayout;
   layout->addLayout(body_, 1);
   listPage_ = new QWidget(this);

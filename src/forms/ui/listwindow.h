@@ -38,7 +38,7 @@ class ListWindow : public QWidget {
   // Opens the definition's rows for the context's company and exercise; throws Error when the
   // database refuses (the window is then not shown).
   ListWindow(ShellContext& context, ListDefinition list, EntryDefinition entry,
-             ListButtons buttons = {}, QWidget* parent = nullptr);
+             const ListButtons& buttons = {}, QWidget* parent = nullptr);
 
   ListSession& session() const { return *session_; }
   // Shared with the entry windows, which may outlive the list.

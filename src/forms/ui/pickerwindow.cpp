@@ -11,15 +11,16 @@ PickerWindow::PickerWindow(ShellContext& context, ListDefinition list,
                            std::optional<PickerKind> kind, bool withSearch,
                            const std::optional<Statement>& statement, QWidget* parent)
     : QDialog(parent), context_(context), kind_(kind) {
-  session_ = std::make_unique<ListSession>(context_.database(), list, context_.company.scope());
+  session_ =
+      std::make_unique<ListSession>(context_.database(), std::move(list), context_.company.scope());
   if (statement)
     session_->open(*statement);
   else
     session_->open();
-  setWindowTitle(list.title);
+  setWindowTitle(session_->definition().title);
   setModal(true);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(makeBanner(list.banner, this));
+  layout->addWidget(makeBanner(session_->definition().banner, this));
   panel_ = new BrowsePanel(*session_, withSearch, this);
   layout->addWidget(panel_, 1);
   connect(panel_, &BrowsePanel::rowActivated, this, &PickerWindow::choose);

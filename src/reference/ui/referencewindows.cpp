@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
+#include "forms/ui/commandhost.h"
+#include "forms/ui/messages.h"
 #include "reference/core/referencelists.h"
 #include "reference/core/typeimport.h"
-#include "forms/ui/messages.h"
-#include "forms/ui/commandhost.h"
 
 namespace sorel::ui {
 

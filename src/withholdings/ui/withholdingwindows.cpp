@@ -229,13 +229,15 @@ QMenu* attachPrintMenu(ListWindow& window, ShellContext& context, WithholdingSou
                     {QStringLiteral("Etat des Retenues en Instance"), K::Pending},
                     {QStringLiteral("Etat Par Type de Retenue"), K::ByType}};
   ListWindow* list = &window;
-  for (const auto& [caption, kind] : reports)
+  for (const auto& report : reports) {
+    const auto kind = report.second;  // a plain variable: clang captures no structured binding
     add(
-        caption,
+        report.first,
         [list, &context, source, kind] {
           printReport(list, context, list->session().scope(), source, kind);
         },
         bool(context.print.withholdingReport));
+  }
   // The button "Imprimer" pops the menu up, by a click or a right click.
   if (QPushButton* print = window.button(QStringLiteral("Imprimer"))) {
     print->setEnabled(true);

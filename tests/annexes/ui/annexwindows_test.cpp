@@ -94,6 +94,7 @@ void chooseInNextPicker(const char* column, const QVariant& value) {
     auto* picker = qobject_cast<ui::PickerWindow*>(QApplication::activeModalWidget());
     QVERIFY(picker);
     RowsModel* rows = picker->panel()->session().model();
+    test::watchModel(rows);
     for (int i = 0; i < rows->rowCount(); ++i)
       if (rows->row(i).value(QString::fromLatin1(column)) == value) {
         test::doubleClick(picker->panel()->grid(), i);

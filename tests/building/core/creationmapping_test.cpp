@@ -96,7 +96,8 @@ TEST(CreationMapping, EveryTypeFeedsItsOwnSummaryLineInBothVariantsAndTheFilingI
     } catch (const Error& error) {
       ADD_FAILURE() << error.message().toStdString();
     }
-    const QList<LineTotals> generation = summaryLines(declaration::readSummary(db, company.scope()));
+    const QList<LineTotals> generation =
+        summaryLines(declaration::readSummary(db, company.scope()));
 
     for (const QList<LineTotals>* lines : {&window, &generation}) {
       SCOPED_TRACE(lines == &window ? "window" : "generation");

@@ -4,8 +4,8 @@
 #include <QVariantMap>
 
 #include "annexes/core/annexdescriptor.h"
-#include "datastore/core/sql.h"
 #include "datastore/core/activecompany.h"
+#include "datastore/core/sql.h"
 
 namespace sorel::test {
 

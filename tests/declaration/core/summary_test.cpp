@@ -228,15 +228,16 @@ TEST(Summary, CalculatedFieldsAndWriteBackIntoTheTypes) {
                       {"TYPEMONTANTSERVIS", QStringLiteral("1")},
                       {"PHYSIQUEMORALE", QStringLiteral("1")}}));
   computeSummary(db, test::company(db), SummaryVariant::Window);
-  const SummaryRow line6 = readSummary(db, test::company(db).scope())[5];
+  const QList<SummaryLine> lines = readSummaryLines(db, test::company(db).scope());
+  ASSERT_EQ(lines.size(), kSummaryTotalLine);
+  const SummaryRow line6 = lines[5].row;
   EXPECT_EQ(line6.zone3, QStringLiteral("01500"));
-  const SummaryCalculated calculated = calculatedFields(line6, withholdingDesignation(db, 6));
+  const SummaryCalculated calculated = lines[5].calculated;
   EXPECT_DOUBLE_EQ(*calculated.taux, 15);
   EXPECT_DOUBLE_EQ(*calculated.montantsbrut, 1234.568);
   EXPECT_DOUBLE_EQ(*calculated.retenues, 185.185);
   EXPECT_TRUE(calculated.libelleretenue.startsWith(QStringLiteral("Honoraires")));
-  EXPECT_FALSE(
-      calculatedFields(readSummary(db, test::company(db).scope())[2], {}).montantsbrut.has_value());
+  EXPECT_FALSE(lines[2].calculated.montantsbrut.has_value());
   EXPECT_DOUBLE_EQ(
       scalar(db, QStringLiteral("SELECT TOTALBASE FROM TYPERETENUE WHERE NUMEROTYPE = 6"))
           .toDouble(),

@@ -73,7 +73,8 @@ class DeclarationWindowsTest : public QObject {
 
     ui::TFrmgenerationdeclaration window(context);
     window.show();
-    QCOMPARE(presence(&window), QStringList({u"Non"_s, u"Oui"_s, u"Oui"_s, u"Non"_s, u"Non"_s, u"Non"_s, u"Non"_s}));
+    QCOMPARE(presence(&window),
+             QStringList({u"Non"_s, u"Oui"_s, u"Oui"_s, u"Non"_s, u"Non"_s, u"Non"_s, u"Non"_s}));
     QCOMPARE(window.kind()->currentText(), QStringLiteral("Spontané"));
 
     // No directory: refused, nothing written, the window stays.
@@ -120,6 +121,7 @@ class DeclarationWindowsTest : public QObject {
     ShellContext context{&base.data(), test::company(base.db()), {}};
     test::BoxCloser boxes;
     ui::TFrmTableaurecap window(context);
+    test::watchModel(window.model());
     window.show();
     QCOMPARE(window.model()->rowCount(), 49);
     QCOMPARE(presence(&window).value(0), QStringLiteral("Oui"));

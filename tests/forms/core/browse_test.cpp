@@ -11,6 +11,7 @@
 #include "forms/core/listsession.h"
 #include "forms/core/pickerslots.h"
 #include "reference/core/referencelists.h"
+#include "support/modelwatch.h"
 #include "support/testdatabase.h"
 
 namespace sorel {
@@ -127,6 +128,45 @@ TEST_F(BrowseTest, RowsArriveByPagesInOneOrderWithoutHoldingATransaction) {
   ASSERT_EQ(model.rowCount(), total);
   for (int r = 0; r < total; ++r) ASSERT_EQ(model.row(r).value(QStringLiteral("CODE")), r + 1);
   EXPECT_EQ(model.find({{QStringLiteral("CODE"), QStringLiteral("300")}}), 299);
+}
+
+TEST_F(BrowseTest, RowsModelKeepsTheModelRulesFromAnEmptyListToSeveralPages) {
+  test::watchModel(tiers.model());
+  // An empty list: opened, its titles clicked, searched.
+  tiers.open();
+  tiers.sortByColumn(0);
+  tiers.sortByColumn(captionColumn(QStringLiteral("Nom Tiers")));
+  EXPECT_TRUE(tiers.search(QStringLiteral("ZZ")));
+  EXPECT_EQ(tiers.model()->rowCount(), 0);
+
+  // More than a page. The tester asks for the next page from inside its own handling of a reset
+  // and then counts the rows it made the model insert as part of that reset; so this list is
+  // watched from after its opening (the tester reads the second page) and each later change
+  // stays within one page.
+  const int total = RowsModel::kPageSize + 5;
+  {
+    Transaction transaction(base.db());
+    for (int code = 1; code <= total; ++code) addThirdParty(store, code, QStringLiteral("NOM"));
+    transaction.commit();
+  }
+  ListSession paged(base.db(), thirdPartyList());
+  paged.sortByColumn(0);  // "Code": opens the list and makes the codes searchable
+  test::watchModel(paged.model());
+  EXPECT_EQ(paged.model()->rowCount(), total);
+  paged.model()->markSorted(1, -1);
+  EXPECT_TRUE(paged.search(QStringLiteral("1")));
+  paged.model()->refresh();
+  Row added = paged.newRow();
+  added.insert(QStringLiteral("CODE"), 1000);
+  added.insert(QStringLiteral("NOMBENEFICIAIRE"), QStringLiteral("NOUVEAU"));
+  added.insert(QStringLiteral("TYPEIDENTIFIANT"), QStringLiteral("1"));
+  const int shownAt = paged.save(added);
+  ASSERT_GE(shownAt, 0);
+  paged.remove(shownAt);
+  EXPECT_EQ(paged.model()->find({{QStringLiteral("CODE"), 1000}}), -1);
+  // A statement the engine refuses leaves an empty grid, still consistent.
+  EXPECT_THROW(paged.open({QStringLiteral("SELECT * FROM TABLE_INCONNUE"), {}}), Error);
+  EXPECT_EQ(paged.model()->rowCount(), 0);
 }
 
 TEST_F(BrowseTest, EntryFieldsPadConvertAndRefuseWithTheColumnNamed) {

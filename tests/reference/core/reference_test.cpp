@@ -4,15 +4,15 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
-#include "reference/core/referencelists.h"
-#include "reference/core/typeimport.h"
-#include "datastore/core/activecompany.h"
-#include "shell/core/companies.h"
 #include "forms/core/inplaceeditor.h"
 #include "forms/core/listsession.h"
+#include "reference/core/referencelists.h"
+#include "reference/core/typeimport.h"
+#include "shell/core/companies.h"
 #include "support/testdatabase.h"
 
 namespace sorel {
@@ -40,12 +40,13 @@ TEST(ReferenceImport, TypesFromAnotherDatabaseOverwriteAndAddAndTwiceIsOnce) {
   changed.insert(QStringLiteral("TAUX"), 2.5);
   oldStore.post(QStringLiteral("TYPERETENUE"), changed,
                 keyOf(QStringLiteral("TYPERETENUE"), changed));
-  Row added{{QStringLiteral("NUMEROTYPE"), 99}, {QStringLiteral("DESIGNATION"), QStringLiteral("Nouveau")}};
+  Row added{{QStringLiteral("NUMEROTYPE"), 99},
+            {QStringLiteral("DESIGNATION"), QStringLiteral("Nouveau")}};
   oldStore.post(QStringLiteral("TYPERETENUE"), added);
   oldStore.remove(QStringLiteral("TYPERETENUE"), {{QStringLiteral("NUMEROTYPE"), 48}});
   const QString oldPath = old.data().configuration().databasePath();
-  const QString before48 =
-      dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"), QStringLiteral("NUMEROTYPE"));
+  const QString before48 = dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"),
+                                QStringLiteral("NUMEROTYPE"));
 
   EXPECT_EQ(importWithholdingTypes(here.db(), oldPath), 48);
   const QString once = dump(here.db(), QStringLiteral("TYPERETENUE"), QStringLiteral("NUMEROTYPE"));
@@ -60,7 +61,8 @@ TEST(ReferenceImport, TypesFromAnotherDatabaseOverwriteAndAddAndTwiceIsOnce) {
   EXPECT_FALSE(
       store.fetch(QStringLiteral("TYPERETENUE"), {{QStringLiteral("NUMEROTYPE"), 99}}).isEmpty());
   // A type the other database lacks is left as it was.
-  EXPECT_EQ(dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"), QStringLiteral("NUMEROTYPE")),
+  EXPECT_EQ(dump(here.db(), QStringLiteral("TYPERETENUE WHERE NUMEROTYPE = 48"),
+                 QStringLiteral("NUMEROTYPE")),
             before48);
 
   // A file that is not a database: a French message naming it, nothing copied.

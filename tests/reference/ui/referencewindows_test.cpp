@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,7 +27,8 @@ class ReferenceWindowsTest : public QObject {
     return qobject_cast<QLineEdit*>(entry->field(QString::fromLatin1(column)));
   }
   int count(const test::TestDatabase& base, const char* where) {
-    return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE %1").arg(QLatin1String(where)))
+    return scalar(base.db(),
+                  QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE %1").arg(QLatin1String(where)))
         .toInt();
   }
 
@@ -134,6 +136,26 @@ class ReferenceWindowsTest : public QObject {
     test::doubleClick(grid, 0);
     QCOMPARE(context.pickers.TypePickerFlag, 1000);
     QCOMPARE(context.pickers.PickerResult, first.value(QStringLiteral("NUMEROTYPE")).toInt());
+  }
+
+  void titleClicksAndSearchesOnAnEmptyPickerKeepItsModelSound() {
+    test::TestDatabase base;
+    ShellContext context{&base.data()};
+    ui::TFrmtiersselect picker(context);
+    test::watchModel(picker.panel()->grid()->model());
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QHeaderView* header = picker.panel()->grid()->horizontalHeader();
+    for (int column : {1, 0}) {
+      const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(picker.panel()->session().searchCaption(), QStringLiteral("Code"));
+    auto* search = picker.findChild<QLineEdit*>(QStringLiteral("eValChampRech"));
+    QVERIFY(search);
+    QTest::keyClicks(search, QStringLiteral("12"));
+    QCOMPARE(picker.panel()->grid()->model()->rowCount(), 0);
+    QCOMPARE(picker.panel()->currentRow(), -1);
   }
 
   void footersArePostedWhenTheCursorLeavesThem() {

@@ -188,7 +188,8 @@ TEST_F(Report, DeclarationPrintsTheHeldSummaryAndEachPagesOwnFooter) {
                      {QStringLiteral("RETENUEOPERES"), 100.0},
                      {QStringLiteral("RETENUES20"), 20.0}});
   declaration::computeSummary(db(), company(), declaration::SummaryVariant::Window);
-  declaration::changeSummaryAmounts(db(), company().scope(), 1, QStringLiteral("1000"), QStringLiteral("111,5"));
+  declaration::changeSummaryAmounts(db(), company().scope(), 1, QStringLiteral("1000"),
+                                    QStringLiteral("111,5"));
   // Another company computed afterwards would change TYPERETENUE's totals, not the summary held.
   runQuery(db(), QStringLiteral("update TYPERETENUE set TOTALRETENUE = 9999"));
 

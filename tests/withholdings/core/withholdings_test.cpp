@@ -7,6 +7,7 @@
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "forms/core/listsession.h"
+#include "support/modelwatch.h"
 #include "support/withholdingsfixture.h"
 #include "withholdings/core/commands.h"
 #include "withholdings/core/lookups.h"
@@ -176,6 +177,7 @@ TEST_F(WithholdingsTest, WithheldComesFromTheLinesOwnRateWhateverWasTyped) {
 TEST_F(WithholdingsTest, HeaderTotalsFollowLinesInsertedChangedAndDeleted) {
   auto op = Operation::open(db, headerKey(fixture.scope, 1));
   LinesModel* lines = op->lines();
+  test::watchModel(lines);
   ASSERT_EQ(lines->lineCount(), 2);
   const auto totals = [&] {
     const Row h = headerOf(db, fixture.scope, 1);
@@ -204,6 +206,7 @@ TEST_F(WithholdingsTest, ANewOperationIsWrittenWithItsFirstLineAndNeedsAThirdPar
   EXPECT_EQ(op->header().value(QStringLiteral("NUMERO")), 5);
   EXPECT_EQ(op->header().value(QStringLiteral("DATERETENUE")).toDate(), QDate::currentDate());
   LinesModel* lines = op->lines();
+  test::watchModel(lines);
   int row = lines->appendLine();
   EXPECT_FALSE(op->hasUnsavedChanges());  // a blank new line is nothing to save
   lines->setText(row, 0, QStringLiteral("2"));
@@ -312,6 +315,7 @@ TEST_F(WithholdingsTest, TypesWhoseAnnexLineDependsOnTheKindOfAmountNeedIt) {
 TEST_F(WithholdingsTest, ALineOfAnUnknownTypeIsRefusedNamingIt) {
   auto op = Operation::open(db, headerKey(fixture.scope, 3));
   LinesModel* lines = op->lines();
+  test::watchModel(lines);
   const int row = lines->appendLine();
   lines->setText(row, 0, QStringLiteral("4"));
   lines->setText(row, 1, QStringLiteral("99"));

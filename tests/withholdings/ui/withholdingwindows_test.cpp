@@ -57,6 +57,7 @@ void chooseInNextPicker(const char* column, const QVariant& value) {
     }
     QVERIFY(picker);
     RowsModel* rows = picker->panel()->session().model();
+    test::watchModel(rows);
     for (int i = 0; i < rows->rowCount(); ++i)
       if (rows->row(i).value(QString::fromLatin1(column)) == value) {
         test::doubleClick(picker->panel()->grid(), i);
@@ -99,6 +100,7 @@ class WithholdingWindowsTest : public QObject {
     QCOMPARE(entry->record().row().value(u"NOMBENEFICIARE"_s).toString(), u"SOCIETE ALPHA SARL"_s);
 
     // Into the grid: a new line, first column, its help page.
+    test::watchModel(entry->grid()->lines());
     entry->grid()->setFocus();
     QCOMPARE(entry->grid()->lines()->lineCount(), 1);
     QCOMPARE(entry->grid()->currentIndex().column(), 0);
