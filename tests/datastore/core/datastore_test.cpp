@@ -554,7 +554,8 @@ TEST_F(RecordsTest, NewRowsTakeTheirNumberWhenPosted) {
   Row clash = store.newRow(table, TestDatabase::scope());
   clash.insert(number, 2);
   try {
-    store.postNew(table, clash, RecordStore::numberOf(table, store.newRow(table, {})));
+    store.postNew(table, clash,
+                  RecordStore::numberOf(table, store.newRow(table, TestDatabase::scope())));
     ADD_FAILURE() << "a number typed over an existing one was accepted";
   } catch (const Error& error) {
     EXPECT_TRUE(error.message().contains(QStringLiteral("même clé")))
