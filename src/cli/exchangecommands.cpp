@@ -13,7 +13,7 @@ int importCommand(const Arguments& args, QTextStream& out) {
   if (args.positional.size() != 2)
     throw Error(
         QStringLiteral("Usage : sorel-cli import TABLE FICHIER [--company CODE12 "
-                       "--exercise AAAA] [--mapping SPEC]"));
+                       "--exercise AAAA] [--mapping FICHIER.SMI]"));
   const exchange::ImportTarget& target = exchange::importTarget(args.positional[0]);
   const QString path = args.positional[1];
   TDatadeclaration data(args.configuration());
@@ -21,11 +21,11 @@ int importCommand(const Arguments& args, QTextStream& out) {
   exchange::ImportOptions options;
   if (!args.option(QStringLiteral("company")).isEmpty())
     options.scope = companyOf(args, data).scope();
-  if (const QString spec = args.option(QStringLiteral("mapping")); !spec.isEmpty()) {
-    const exchange::MappingSpecification mapping = exchange::loadSpecification(spec);
+  if (const QString mappingFile = args.option(QStringLiteral("mapping")); !mappingFile.isEmpty()) {
+    const exchange::SavedMapping mapping = exchange::loadSavedMapping(mappingFile);
     if (mapping.table != target.table)
       throw Error(QStringLiteral("La spécification « %1 » est celle de la table %2, pas de %3.")
-                      .arg(spec, mapping.table, target.table));
+                      .arg(mappingFile, mapping.table, target.table));
     options.mapping = mapping.mapping;
     options.firstRow = mapping.firstRow;
     options.sheet = mapping.sheet;
@@ -68,7 +68,8 @@ int modelsCommand(const Arguments& args, QTextStream& out) {
 QList<Command> exchangeCommands() {
   return {
       {QStringLiteral("import"),
-       QStringLiteral("import TABLE FICHIER [--company CODE12 --exercise AAAA] [--mapping SPEC]"),
+       QStringLiteral(
+           "import TABLE FICHIER [--company CODE12 --exercise AAAA] [--mapping FICHIER.SMI]"),
        importCommand},
       {QStringLiteral("export"),
        QStringLiteral("export LISTE --company CODE12 [--exercise AAAA] --out FICHIER.xlsx"),

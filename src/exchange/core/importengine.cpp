@@ -496,17 +496,17 @@ QString importDoneMessage(int rows) {
   return QStringLiteral("Importation effectuée : %1 ligne(s).").arg(rows);
 }
 
-void saveSpecification(const QString& path, const MappingSpecification& specification) {
+void saveMapping(const QString& path, const SavedMapping& saved) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
     throw Error(QStringLiteral("La spécification « %1 » ne peut pas être écrite : %2")
                     .arg(path, file.errorString()));
   QTextStream out(&file);
   out << "[Sorel importation]\n";
-  out << "TABLE=" << specification.table << '\n';
-  out << "FEUILLE=" << specification.sheet + 1 << '\n';
-  out << "PREMIERELIGNE=" << specification.firstRow << '\n';
-  for (auto it = specification.mapping.cbegin(); it != specification.mapping.cend(); ++it)
+  out << "TABLE=" << saved.table << '\n';
+  out << "FEUILLE=" << saved.sheet + 1 << '\n';
+  out << "PREMIERELIGNE=" << saved.firstRow << '\n';
+  for (auto it = saved.mapping.cbegin(); it != saved.mapping.cend(); ++it)
     out << it.key() << '=' << columnLetter(it.value()) << '\n';
   out.flush();
   if (!file.commit())
@@ -514,12 +514,12 @@ void saveSpecification(const QString& path, const MappingSpecification& specific
                     .arg(path, file.errorString()));
 }
 
-MappingSpecification loadSpecification(const QString& path) {
+SavedMapping loadSavedMapping(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
     throw Error(QStringLiteral("La spécification « %1 » ne peut pas être lue : %2")
                     .arg(path, file.errorString()));
-  MappingSpecification specification;
+  SavedMapping saved;
   int lineNumber = 0;
   const auto bad = [&](const QString& why) {
     return Error(QStringLiteral("Spécification « %1 », ligne %2 : %3")
@@ -544,26 +544,26 @@ MappingSpecification loadSpecification(const QString& path) {
     const QString value = line.mid(equal + 1).trimmed();
     bool ok = true;
     if (name == QLatin1String("TABLE")) {
-      specification.table = value.toUpper();
+      saved.table = value.toUpper();
     } else if (name == QLatin1String("FEUILLE")) {
-      specification.sheet = value.toInt(&ok) - 1;
-      ok = ok && specification.sheet >= 0;
+      saved.sheet = value.toInt(&ok) - 1;
+      ok = ok && saved.sheet >= 0;
     } else if (name == QLatin1String("PREMIERELIGNE")) {
-      specification.firstRow = value.toInt(&ok);
-      ok = ok && specification.firstRow >= 1;
+      saved.firstRow = value.toInt(&ok);
+      ok = ok && saved.firstRow >= 1;
     } else {
       const int index = columnIndex(value);
       ok = index >= 0;
-      if (ok) specification.mapping.insert(name, index);
+      if (ok) saved.mapping.insert(name, index);
     }
     if (!ok) throw bad(QStringLiteral("valeur « %1 » de %2 illisible").arg(value, name));
   }
-  if (!heading || specification.table.isEmpty())
+  if (!heading || saved.table.isEmpty())
     throw bad(QStringLiteral("la table n'est pas nommée (ligne TABLE=…)"));
-  return specification;
+  return saved;
 }
 
-void deleteSpecification(const QString& path) {
+void deleteSavedMapping(const QString& path) {
   if (QFile::exists(path) && !QFile::remove(path))
     throw Error(QStringLiteral("La spécification « %1 » ne peut pas être supprimée.").arg(path));
 }

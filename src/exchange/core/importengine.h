@@ -82,18 +82,18 @@ ListDefinition tableRowsList(const QSqlDatabase& db, const ImportTarget& target)
 // The message shown after an import that wrote its rows.
 QString importDoneMessage(int rows);
 
-// Mapping specifications, our own small text format ("COLONNE=LETTRE" lines under a heading
+// Mapping savedMappings, our own small text format ("COLONNE=LETTRE" lines under a heading
 // naming the table). SMImport.SMI is the default name.
-inline const QString kDefaultSpecification = QStringLiteral("SMImport.SMI");
-struct MappingSpecification {
+inline const QString kDefaultMappingFile = QStringLiteral("SMImport.SMI");
+struct SavedMapping {
   QString table;
   ColumnMapping mapping;
   int firstRow = 2;
   int sheet = 0;
 };
-void saveSpecification(const QString& path, const MappingSpecification& specification);
+void saveMapping(const QString& path, const SavedMapping& saved);
 // Throws Error naming the file and the line that cannot be read.
-MappingSpecification loadSpecification(const QString& path);
-void deleteSpecification(const QString& path);
+SavedMapping loadSavedMapping(const QString& path);
+void deleteSavedMapping(const QString& path);
 
 }  // namespace sorel::exchange

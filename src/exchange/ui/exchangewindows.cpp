@@ -232,23 +232,23 @@ int ImportMappingDialog::firstRow() const {
   return firstRow_->currentIndex() + 1;
 }
 
-QString ImportMappingDialog::specificationFolder() const {
+QString ImportMappingDialog::mappingFolder() const {
   return QDir::currentPath();
 }
 
 void ImportMappingDialog::load() {
   const QString path = QFileDialog::getOpenFileName(
       this, QStringLiteral("Charger une spécification"),
-      QDir(specificationFolder()).filePath(kDefaultSpecification),
+      QDir(mappingFolder()).filePath(kDefaultMappingFile),
       QStringLiteral("Spécifications (*.SMI *.smi);;Tous les fichiers (*)"));
   if (path.isEmpty()) return;
   try {
-    const MappingSpecification spec = loadSpecification(path);
-    if (spec.table != target_.table)
+    const SavedMapping mappingFile = loadSavedMapping(path);
+    if (mappingFile.table != target_.table)
       throw Error(QStringLiteral("La spécification « %1 » est celle de la table %2, pas de %3.")
-                      .arg(QFileInfo(path).fileName(), spec.table, target_.table));
-    setMapping(spec.mapping);
-    firstRow_->setCurrentIndex(qBound(0, spec.firstRow - 1, firstRow_->count() - 1));
+                      .arg(QFileInfo(path).fileName(), mappingFile.table, target_.table));
+    setMapping(mappingFile.mapping);
+    firstRow_->setCurrentIndex(qBound(0, mappingFile.firstRow - 1, firstRow_->count() - 1));
   } catch (const Error& error) {
     showError(this, error.message());
   }
@@ -257,27 +257,27 @@ void ImportMappingDialog::load() {
 void ImportMappingDialog::save() {
   const QString path =
       QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la spécification"),
-                                   QDir(specificationFolder()).filePath(kDefaultSpecification),
+                                   QDir(mappingFolder()).filePath(kDefaultMappingFile),
                                    QStringLiteral("Spécifications (*.SMI *.smi)"));
   if (path.isEmpty()) return;
   try {
-    saveSpecification(path, {target_.table, mapping(), firstRow(), 0});
+    saveMapping(path, {target_.table, mapping(), firstRow(), 0});
   } catch (const Error& error) {
     showError(this, error.message());
   }
 }
 
 void ImportMappingDialog::remove() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Supprimer une spécification"), specificationFolder(),
-      QStringLiteral("Spécifications (*.SMI *.smi)"));
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Supprimer une spécification"),
+                                   mappingFolder(), QStringLiteral("Spécifications (*.SMI *.smi)"));
   if (path.isEmpty() ||
       !confirm(
           this,
           QStringLiteral("Supprimer la spécification « %1 » ?").arg(QFileInfo(path).fileName())))
     return;
   try {
-    deleteSpecification(path);
+    deleteSavedMapping(path);
   } catch (const Error& error) {
     showError(this, error.message());
   }

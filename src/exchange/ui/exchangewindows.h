@@ -28,7 +28,7 @@ void exportListed(QWidget* parent, ShellContext& context, const QString& table,
                   const Statement& listed, const QString& path = {});
 
 // Which file column fills which table column: one line per table column, the file's columns
-// (letter and heading) to choose from; specifications saved, loaded and deleted.
+// (letter and heading) to choose from; savedMappings saved, loaded and deleted.
 class ImportMappingDialog : public QDialog {
   Q_OBJECT
 
@@ -44,7 +44,7 @@ class ImportMappingDialog : public QDialog {
   void load();
   void save();
   void remove();
-  QString specificationFolder() const;
+  QString mappingFolder() const;
 
   const exchange::ImportTarget& target_;
   QStringList columns_;

@@ -7,7 +7,7 @@
 
 namespace sorel::report {
 
-QFont FontSpec::font() const {
+QFont FontStyle::font() const {
   QFont f(family);
   f.setPixelSize(int(std::lround(points / 72.0 * kDotsPerInch)));
   f.setBold(bold);
@@ -36,7 +36,7 @@ void paintPage(QPainter& painter, const Page& page) {
     painter.drawLine(line.line);
   }
   painter.setPen(pen);
-  FontSpec current;
+  FontStyle current;
   bool fontSet = false;
   for (const TextItem& item : page.texts) {
     if (!fontSet || !(item.font == current)) {

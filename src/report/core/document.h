@@ -22,7 +22,7 @@ constexpr double mmFromDots(double dots) {
 }
 
 // A font of the document: family, size in points, weight.
-struct FontSpec {
+struct FontStyle {
   QString family;
   double points = 7;
   bool bold = false;
@@ -30,14 +30,14 @@ struct FontSpec {
   // The font with its pixel size in dots, so that a painter scaled to the device draws it at
   // the size it was measured at.
   QFont font() const;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontStyle&) const = default;
 };
 
 // One line of text placed on a page.
 struct TextItem {
   QRectF rect;  // dots
   QString text;
-  FontSpec font;
+  FontStyle font;
   Qt::Alignment align = Qt::AlignLeft;
   bool rightToLeft = false;
 };

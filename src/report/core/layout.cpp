@@ -144,11 +144,11 @@ void Layout::fault(const QString& what, const Cell& cell, const Row& row,
       QStringLiteral("État « %1 » : %2 « %3 » (%4).").arg(definition_.name, what, value, where));
 }
 
-void Layout::checkGlyphs(const FontSpec& spec, const QString& text, const Cell& cell,
+void Layout::checkGlyphs(const FontStyle& style, const QString& text, const Cell& cell,
                          const Row& row) {
   QHash<uint, bool>& known =
-      glyphs_[spec.family + (spec.bold ? QStringLiteral("/g") : QStringLiteral("/n"))];
-  QFontMetricsF metrics(spec.font());
+      glyphs_[style.family + (style.bold ? QStringLiteral("/g") : QStringLiteral("/n"))];
+  QFontMetricsF metrics(style.font());
   for (const uint code : text.toUcs4()) {
     const QChar::Category category = QChar::category(char32_t(code));
     if (category == QChar::Separator_Space || category == QChar::Other_Format ||
@@ -158,7 +158,7 @@ void Layout::checkGlyphs(const FontSpec& spec, const QString& text, const Cell& 
     if (found == known.end()) found = known.insert(code, metrics.inFontUcs4(code));
     if (!found.value())
       fault(QStringLiteral("la police %1 n'a pas de glyphe pour U+%2 dans")
-                .arg(spec.family, QString::number(code, 16).toUpper().rightJustified(4, u'0')),
+                .arg(style.family, QString::number(code, 16).toUpper().rightJustified(4, u'0')),
             cell, row, text);
   }
 }
@@ -187,7 +187,7 @@ QString Layout::cellText(const Cell& cell, const Row& row, int pageNumber) const
 
 void Layout::addText(Placed& placed, const Cell& cell, const QString& text, double top,
                      double height) {
-  const FontSpec font{definition_.fontFamily, cell.fontSize, cell.bold};
+  const FontStyle font{definition_.fontFamily, cell.fontSize, cell.bold};
   TextItem item{QRectF(dotsFromMm(cell.x) + kPadX, top, dotsFromMm(cell.width) - 2 * kPadX, height),
                 text, font, cell.align, cell.rightToLeft};
   placed.texts << item;
@@ -206,7 +206,7 @@ Layout::Placed Layout::build(const Band& band, const Row& row, int pageNumber) {
   QList<Measured> measured;
   for (const Cell& cell : band.cells) {
     const QString text = cellText(cell, row, pageNumber);
-    const FontSpec font{definition_.fontFamily, cell.fontSize, cell.bold};
+    const FontStyle font{definition_.fontFamily, cell.fontSize, cell.bold};
     const QFont qfont = font.font();
     const QFontMetricsF metrics(qfont);
     const double inner = dotsFromMm(cell.width) - 2 * kPadX;

@@ -65,7 +65,7 @@ class Layout {
   Placed build(const Band& band, const Row& row, int pageNumber);
   void addText(Placed& placed, const Cell& cell, const QString& text, double top, double bottom);
   QString cellText(const Cell& cell, const Row& row, int pageNumber) const;
-  void checkGlyphs(const FontSpec& font, const QString& text, const Cell& cell, const Row& row);
+  void checkGlyphs(const FontStyle& font, const QString& text, const Cell& cell, const Row& row);
   [[noreturn]] void fault(const QString& what, const Cell& cell, const Row& row,
                           const QString& value) const;
   bool readRow(Row& row);

@@ -8,11 +8,11 @@
 namespace sorel::report {
 
 // How the items of a page are written to the spool (found by QList's stream operators).
-QDataStream& operator<<(QDataStream& out, const FontSpec& font) {
+QDataStream& operator<<(QDataStream& out, const FontStyle& font) {
   return out << font.family << font.points << font.bold;
 }
 
-QDataStream& operator>>(QDataStream& in, FontSpec& font) {
+QDataStream& operator>>(QDataStream& in, FontStyle& font) {
   return in >> font.family >> font.points >> font.bold;
 }
 

@@ -371,19 +371,19 @@ TEST(ExchangeExport, ACancelledExportLeavesNoFileAndAnOlderFileAsItWas) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST(ExchangeSpecifications, SavedLoadedDeletedAndBadOnesNamed) {
+TEST(ExchangeSavedMappings, SavedLoadedDeletedAndBadOnesNamed) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(kDefaultSpecification);
-  const MappingSpecification spec{QStringLiteral("TIERS"),
-                                  {{QStringLiteral("CODE"), 2}, {QStringLiteral("ADRESSE"), 27}},
-                                  3,
-                                  0};
-  saveSpecification(path, spec);
-  const MappingSpecification back = loadSpecification(path);
-  EXPECT_EQ(back.table, spec.table);
-  EXPECT_EQ(back.mapping, spec.mapping);
+  const QString path = dir.filePath(kDefaultMappingFile);
+  const SavedMapping mappingFile{QStringLiteral("TIERS"),
+                                 {{QStringLiteral("CODE"), 2}, {QStringLiteral("ADRESSE"), 27}},
+                                 3,
+                                 0};
+  saveMapping(path, mappingFile);
+  const SavedMapping back = loadSavedMapping(path);
+  EXPECT_EQ(back.table, mappingFile.table);
+  EXPECT_EQ(back.mapping, mappingFile.mapping);
   EXPECT_EQ(back.firstRow, 3);
-  deleteSpecification(path);
+  deleteSavedMapping(path);
   EXPECT_FALSE(QFile::exists(path));
 
   const struct {
@@ -398,7 +398,7 @@ TEST(ExchangeSpecifications, SavedLoadedDeletedAndBadOnesNamed) {
     file.write(b.text);
     file.close();
     try {
-      loadSpecification(path);
+      loadSavedMapping(path);
       ADD_FAILURE() << b.text;
     } catch (const Error& error) {
       EXPECT_TRUE(error.message().contains(QString::fromLatin1(b.named))) << error.what();
@@ -406,7 +406,7 @@ TEST(ExchangeSpecifications, SavedLoadedDeletedAndBadOnesNamed) {
   }
 }
 
-// A mapping of one's own: a specification read by the command line, the file's columns in
+// A mapping of one's own: a saved read by the command line, the file's columns in
 // another order.
 TEST(ExchangeCommandLine, ImportWithMappingExportAndModels) {
   TestDatabase base;
@@ -417,21 +417,21 @@ TEST(ExchangeCommandLine, ImportWithMappingExportAndModels) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("Nom;Matricule\nAli;A1\nSalah;A2\n");
   file.close();
-  const QString spec = dir.filePath(QStringLiteral("perso.SMI"));
-  saveSpecification(spec, {QStringLiteral("PERSONNEL"),
-                           {{QStringLiteral("NOMPRENOM"), 0}, {QStringLiteral("MATRICULE"), 1}},
-                           2,
-                           0});
+  const QString mappingFile = dir.filePath(QStringLiteral("perso.SMI"));
+  saveMapping(mappingFile, {QStringLiteral("PERSONNEL"),
+                            {{QStringLiteral("NOMPRENOM"), 0}, {QStringLiteral("MATRICULE"), 1}},
+                            2,
+                            0});
   QString out, err;
   EXPECT_EQ(base.cli({QStringLiteral("import"), QStringLiteral("PERSONNEL"), csv,
-                      QStringLiteral("--mapping"), spec},
+                      QStringLiteral("--mapping"), mappingFile},
                      &out, &err),
             0)
       << err.toStdString();
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM PERSONNEL")).toInt(), 2);
   // Again: both rows repeat their key, both are named, exit 1, nothing more written.
   EXPECT_EQ(base.cli({QStringLiteral("import"), QStringLiteral("PERSONNEL"), csv,
-                      QStringLiteral("--mapping"), spec},
+                      QStringLiteral("--mapping"), mappingFile},
                      &out, &err),
             1);
   EXPECT_TRUE(err.contains(QStringLiteral("Ligne 2")) && err.contains(QStringLiteral("Ligne 3")))
