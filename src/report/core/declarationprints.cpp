@@ -26,16 +26,6 @@ Cell boxed(Cell cell) {
   return cell;
 }
 
-Band pageFooter(double width) {
-  Band footer{BandKind::PageFooter, 6};
-  Cell page{CellKind::PageNumber, QString(), width - 40, 1, 40, 4};
-  page.prefix = QStringLiteral("Page: ");
-  page.align = Qt::AlignRight;
-  page.fontSize = 8;
-  footer.cells << page;
-  return footer;
-}
-
 // The amounts of a summary row as the summary window shows them (ZONE2 / 1000, ZONE4 / 1000).
 void summaryAmounts(Row& row, const QString& base, const QString& withheld, const QString& rate,
                     const QString& designation) {

@@ -80,4 +80,7 @@ struct ReportDefinition {
   QSizeF pageSizeMm() const;
 };
 
+// The page number, "Page: N", at the right of a page of the given width in millimetres.
+Band pageFooter(double width);
+
 }  // namespace sorel::report

@@ -60,16 +60,6 @@ Cell boxed(Cell cell, double height) {
   return cell;
 }
 
-Band pageFooter(double width) {
-  Band footer{BandKind::PageFooter, 6};
-  Cell page{CellKind::PageNumber, QString(), width - 40, 1, 40, 4};
-  page.prefix = QStringLiteral("Page: ");
-  page.align = Qt::AlignRight;
-  page.fontSize = 8;
-  footer.cells << page;
-  return footer;
-}
-
 double number(const Row& row, const char* column) {
   return row.value(QLatin1String(column)).toDouble();
 }
