@@ -106,7 +106,7 @@ QAction* TFrmmain::command(const QString& key, const QString& caption, const QIc
 }
 
 void TFrmmain::setCommand(const QString& key, std::function<void()> run) {
-  commands_.insert(key, std::move(run));
+  commands_[key] = std::move(run);
   for (QAction* action : actions_.values(key)) {
     action->setEnabled(true);
     action->setToolTip(QString());  // back to the caption

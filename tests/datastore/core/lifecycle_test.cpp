@@ -1,6 +1,6 @@
 // The life of a base and of the programs around it: creation, opening, interruption.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <csignal>
 
 #include <QDir>
 #include <QElapsedTimer>

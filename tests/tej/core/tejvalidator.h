@@ -152,8 +152,9 @@ inline void validateNode(const XmlNode& node, const Rule& rule, int alternative,
                          const QString& path, QStringList& faults) {
   const QString here = path + u'/' + node.name;
   for (const auto& [name, pattern] : rule.attributes) {
+    const QString& wanted = name;  // clang before 16 cannot capture a structured binding
     const auto it = std::find_if(node.attributes.cbegin(), node.attributes.cend(),
-                                 [&](const auto& a) { return a.first == name; });
+                                 [&](const auto& a) { return a.first == wanted; });
     if (it == node.attributes.cend())
       faults << here + QStringLiteral(": attribut manquant ") + name;
     else if (!QRegularExpression(pattern).match(it->second).hasMatch())
