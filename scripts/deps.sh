@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build clang-format clang-tidy
+  build-essential cmake ninja-build ccache clang-format clang-tidy
   qt6-base-dev libqt6sql6-ibase libgl1-mesa-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libfreexl-dev libminizip-dev libxlsxwriter-dev
