@@ -10,6 +10,7 @@
 #include "startup/coreinit.h"
 
 int main(int argc, char* argv[]) {
+  sorel::interruption::install();  // first: a signal during start-up ends the program as later
   // Printing needs fonts and a painter, hence a GUI application; without a display it runs on
   // the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -23,7 +24,6 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   }
   QGuiApplication app(argc, argv);
-  sorel::interruption::install();
   QCoreApplication::setApplicationName(QStringLiteral("sorel-cli"));
   sorel::initialiseCore();
   return sorel::cli::run(QCoreApplication::arguments().mid(1));

@@ -93,7 +93,10 @@ Watch::~Watch() {
   watched.store(previous_);
 }
 
+// A signal that came before the statement started would find nothing to cancel: the statement
+// is not started at all.
 Running::Running() {
+  check();
   ++running;
 }
 

@@ -71,7 +71,7 @@ QLabel* makeBanner(const QString& text, QWidget* parent) {
 }
 
 BrowsePanel::BrowsePanel(ListSession& session, bool withSearch, QWidget* parent)
-    : QWidget(parent), session_(session) {
+    : QWidget(parent), session_(session), widthsKey_(session.definition().title) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (withSearch) {
@@ -126,7 +126,7 @@ BrowsePanel::~BrowsePanel() {
   if (!widthsChanged_) return;
   QList<int> widths;
   for (int c = 0; c < grid_->horizontalHeader()->count(); ++c) widths << grid_->columnWidth(c);
-  saveColumnWidths(session_.definition().title, widths);
+  saveColumnWidths(widthsKey_, widths);
 }
 
 bool BrowsePanel::eventFilter(QObject* watched, QEvent* event) {
