@@ -32,6 +32,7 @@ class Watch {
 
 // Marks a statement running on the watched connection for its lifetime: only such a statement is
 // cancelled (a cancellation asked while none runs would strike the next call, even the closing).
+// Throws Error instead when a signal already came: there would be nothing to cancel yet.
 class Running {
  public:
   Running();

@@ -181,7 +181,7 @@ void BrowsePanel::searchTextChanged(const QString& text) {
 
 void BrowsePanel::fitColumns() {
   QHeaderView* header = grid_->horizontalHeader();
-  const QList<int> saved = savedColumnWidths(session_.definition().title);
+  const QList<int> saved = savedColumnWidths(widthsKey_);
   if (saved.size() == header->count()) {
     for (int c = 0; c < header->count(); ++c) header->resizeSection(c, qMax(30, saved[c]));
     return;

@@ -40,7 +40,8 @@ class BrowsePanel : public QWidget {
 
   ListSession& session_;
   bool widthsChanged_ = false;  // by the user's hand: kept for the next opening
-  // The list's title, kept here: the window owning the session may free it before its children.
+  // Where the widths are kept (the list's title), held here: the window owning the session may
+  // free it before its children.
   const QString widthsKey_;
   QLabel* caption_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
