@@ -36,7 +36,8 @@ def recorded_includes(build):
             if current:
                 deps[current] = []
         elif line.strip() and current:
-            deps[current].append(line.strip())
+            # The compiler cache hands the compiler paths relative to the build folder.
+            deps[current].append(os.path.normpath(os.path.join(build, line.strip())))
     return deps
 
 
@@ -48,8 +49,8 @@ class Hasher:
         if path not in self.known:
             try:
                 self.known[path] = hashlib.sha256(Path(path).read_bytes()).hexdigest()
-            except OSError:
-                self.known[path] = "absent"
+            except OSError:  # gone since the build: the recorded includes no longer hold
+                self.known[path] = None
         return self.known[path]
 
 
@@ -61,7 +62,10 @@ def cache_key(entry, includes, hasher, common):
     digest = hashlib.sha256(common)
     digest.update(relative(entry["command"]).encode())
     for path in includes:
-        digest.update(relative(path).encode() + hasher.file(path).encode())
+        content = hasher.file(path)
+        if content is None:
+            return None
+        digest.update(relative(path).encode() + content.encode())
     return digest.hexdigest()
 
 
