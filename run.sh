@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 scripts/deps.sh
 cmake --preset release > /dev/null
-cmake --build --preset release
+cmake --build --preset release --target sorel sorel-cli  # the programs only, not the tests
 
 home="${SOREL_HOME:-$here/espace}"
 mkdir -p "$home/base" "$home/modeles" "$home/travail"

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth time
   fonts-dejavu-core poppler-utils
+  python3 dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -1,17 +1,24 @@
 // Sorel Déclaration d'Employeur: the desktop application.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTranslator>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "annexes/ui/annexlistwindow.h"
 #include "building/ui/buildingwindows.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
+#include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
 #include "declaration/ui/declarationwindows.h"
+#include "exchange/core/importtargets.h"
 #include "exchange/ui/exchangewindows.h"
 #include "forms/core/shellcontext.h"
 #include "forms/ui/application.h"
@@ -24,10 +31,52 @@
 #include "tej/ui/tejwindows.h"
 #include "withholdings/ui/withholdingwindows.h"
 
+namespace {
+
+// Installed, the first start makes the user's working folder, its base and our spreadsheet
+// models, and says where they are.
+void createWorkingFolderOnFirstStart() {
+  try {
+    const auto made = sorel::Configuration::createMissingWorkingFolder();
+    if (!made) return;
+    sorel::schema::createDatabase(made->databasePath());
+    sorel::exchange::writeModels(made->modelesExcel);
+    sorel::ui::showInformation(
+        nullptr, QStringLiteral("Premier lancement : votre dossier de travail a été créé.\n\n"
+                                "Dossier : %1\nBase : %2\nModèles de tableur : %3")
+                     .arg(QFileInfo(made->iniPath).absolutePath(), made->databasePath(),
+                          made->modelesExcel));
+  } catch (const sorel::Error& error) {
+    sorel::ui::showError(nullptr, error.message());
+  }
+}
+
+// "?" › "À propos" names the program and its version, as --version does.
+void addAboutBox(QMainWindow& window) {
+  QMenu* help = window.menuBar()->addMenu(QStringLiteral("?"));
+  QAction* about = help->addAction(QStringLiteral("À propos"));
+  about->setObjectName(QStringLiteral("APropos"));
+  QObject::connect(about, &QAction::triggered, &window, [&window] {
+    QMessageBox::about(
+        &window, QStringLiteral("À propos"),
+        QStringLiteral("<b>%1</b><br>Version %2")
+            .arg(QApplication::applicationDisplayName(), QApplication::applicationVersion()));
+  });
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Before the application object, which needs a display.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("sorel %s\n", SOREL_VERSION);
+    return 0;
+  }
   sorel::ui::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("sorel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Sorel Déclaration d'Employeur"));
+  QApplication::setApplicationVersion(QStringLiteral(SOREL_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("tn.sorel.DeclarationEmployeur"));  // the menu entry's icon and name
   QLocale::setDefault(QLocale(QLocale::French, QLocale::Tunisia));
   QTranslator qtTexts;  // the standard dialogs in French when Qt's translations are installed
   if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -44,6 +93,7 @@ int main(int argc, char* argv[]) {
         Qt::QueuedConnection);
   });
 
+  createWorkingFolderOnFirstStart();
   // The data module first: a connection failure is shown and the start-up goes on.
   sorel::TDatadeclaration data(sorel::Configuration::load());
   try {
@@ -63,6 +113,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerBuildingCommands(frmmain);
   sorel::ui::registerTejCommands(frmmain);
   sorel::ui::registerExchangeCommands(frmmain);
+  addAboutBox(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();

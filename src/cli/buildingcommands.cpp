@@ -64,14 +64,17 @@ QList<Command> buildingCommands() {
   return {
       {QStringLiteral("create-annexes"),
        QStringLiteral("create-annexes --company CODE12 [--exercise AAAA] --from AAAA-MM-JJ "
-                      "--to AAAA-MM-JJ"),
+                      "--to AAAA-MM-JJ\n"
+                      "annexes créées à partir des retenues quotidiennes, avec leur compte rendu"),
        createAnnexes},
       {QStringLiteral("annexe1-from-salaries"),
-       QStringLiteral("annexe1-from-salaries --company CODE12 [--exercise AAAA]"),
+       QStringLiteral("annexe1-from-salaries --company CODE12 [--exercise AAAA]\n"
+                      "annexe I à partir des retenues sur salaires"),
        annexe1FromSalaries},
       {QStringLiteral("import-payroll"),
        QStringLiteral(
-           "import-payroll --company CODE12 [--exercise AAAA] [--db CHEMIN] [--dry-run]"),
+           "import-payroll --company CODE12 [--exercise AAAA] [--db CHEMIN] [--dry-run]\n"
+           "annexe I importée de la base de la paie (aperçu ; --dry-run n'écrit rien)"),
        importPayroll},
   };
 }

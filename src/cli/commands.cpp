@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <QCoreApplication>
+
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
@@ -12,6 +14,10 @@ namespace sorel::cli {
 namespace {
 
 int initDb(const Arguments& args, QTextStream& out) {
+  if (args.iniPath.isEmpty()) {
+    if (const auto made = Configuration::createMissingWorkingFolder())
+      out << QStringLiteral("Fichier créé : %1\n").arg(made->iniPath);
+  }
   const Configuration config = args.configuration();
   schema::createDatabase(config.databasePath());
   out << QStringLiteral("Base créée : %1 (version %2 du schéma)\n")
@@ -68,10 +74,18 @@ int addRows(const Arguments& args, QTextStream& out) {
 const QList<Command>& commands() {
   static const QList<Command> list = [] {
     QList<Command> all{
-        {QStringLiteral("init-db"), QStringLiteral("init-db"), initDb},
-        {QStringLiteral("sql"), QStringLiteral("sql \"INSTRUCTION\""), sql},
+        {QStringLiteral("init-db"),
+         QStringLiteral(
+             "init-db\ncrée DONNEESBASE.gdb dans Rep (refuse une base existante) ; dans un "
+             "dossier de travail sans CheminBase.ini, écrit d'abord celui-ci"),
+         initDb},
+        {QStringLiteral("sql"),
+         QStringLiteral("sql \"INSTRUCTION\"\nune instruction, validée si elle réussit"), sql},
         {QStringLiteral("add-rows"),
-         QStringLiteral("add-rows TABLE --company CODE12 [--exercise AAAA] --count N"), addRows},
+         QStringLiteral("add-rows TABLE --company CODE12 [--exercise AAAA] --count N\n"
+                        "N lignes nouvelles d'une table numérotée, numérotées à l'écriture ; "
+                        "affiche les numéros"),
+         addRows},
     };
     all += declarationCommands();
     all += withholdingCommands();
@@ -84,10 +98,61 @@ const QList<Command>& commands() {
   return list;
 }
 
-QString usage() {
-  QString text = QStringLiteral("Usage : sorel-cli [--ini FICHIER] COMMANDE\nCommandes :\n");
-  for (const Command& command : commands()) text += QStringLiteral("  ") + command.usage + u'\n';
+// One entry of the help: its first line indented by two spaces, the lines that describe it by six.
+QString helpEntry(const QString& entry) {
+  const QStringList lines = entry.split(u'\n');
+  QString text = QStringLiteral("  ") + lines.first() + u'\n';
+  for (const QString& line : lines.mid(1)) text += QStringLiteral("      ") + line + u'\n';
   return text;
+}
+
+const QStringList kOptionsHelp{
+    QStringLiteral(
+        "--ini FICHIER\nle CheminBase.ini à lire : Rep (dossier de la base) et Modelessexcel "
+        "(dossier des modèles de tableur)"),
+    QStringLiteral("--help\naffiche cette aide"),
+    QStringLiteral("--version\naffiche la version du programme"),
+};
+
+const QStringList kEnvironmentHelp{
+    QStringLiteral("SOREL_INI\nle CheminBase.ini à lire quand --ini n'est pas donné"),
+    QStringLiteral(
+        "SOREL_HOME\nle dossier de travail (CheminBase.ini, base/, modeles/) quand ni --ini ni "
+        "SOREL_INI ne sont donnés"),
+    QStringLiteral("SOREL_DB_PASSWORD\nle mot de passe de la base (mode serveur seulement)"),
+    QStringLiteral(
+        "SOREL_SETTINGS\nle fichier de réglages (par défaut ~/.config/sorel/sorel-secrets.ini)"),
+};
+
+const QStringList kFilesHelp{
+    QStringLiteral(
+        "$XDG_DATA_HOME/sorel/CheminBase.ini\nprogramme installé : le dossier de travail de "
+        "l'utilisateur (~/.local/share/sorel), créé avec sa base par le premier lancement "
+        "de sorel ou par init-db"),
+    QStringLiteral(
+        "../CheminBase.ini\nprogramme lancé depuis ses sources (./run.sh) : le fichier un "
+        "niveau au-dessus du dossier courant"),
+};
+
+QString helpSection(const QString& title, const QStringList& entries) {
+  QString text = u'\n' + title + QStringLiteral(" :\n");
+  for (const QString& entry : entries) text += helpEntry(entry);
+  return text;
+}
+
+// What --help prints: the name and what it is, the usage, then sections of entries (a line
+// indented by two spaces, its description by six); packaging/clihelp.py reads this form.
+QString helpText() {
+  QStringList usages;
+  for (const Command& command : commands()) usages << command.usage;
+  return QStringLiteral(
+             "sorel-cli : Sorel Déclaration d'Employeur en ligne de commande\n\n"
+             "Usage : sorel-cli [--ini FICHIER] COMMANDE [ARGUMENTS]\n"
+             "        sorel-cli --help | --version\n") +
+         helpSection(QStringLiteral("Commandes"), usages) +
+         helpSection(QStringLiteral("Options"), kOptionsHelp) +
+         helpSection(QStringLiteral("Environnement"), kEnvironmentHelp) +
+         helpSection(QStringLiteral("Fichiers"), kFilesHelp);
 }
 
 // Options that take no value.
@@ -137,6 +202,15 @@ QString Arguments::required(const QString& name) const {
 namespace {
 
 int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  if (arguments == QStringList{QStringLiteral("--help")}) {
+    out << helpText();
+    return 0;
+  }
+  if (arguments == QStringList{QStringLiteral("--version")}) {
+    out << QCoreApplication::applicationName() << u' ' << QCoreApplication::applicationVersion()
+        << '\n';
+    return 0;
+  }
   try {
     const Arguments args = parse(arguments);
     for (const Command& command : commands()) {
@@ -144,7 +218,7 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     err << (args.command.isEmpty() ? QString()
                                    : QStringLiteral("Commande inconnue : %1\n").arg(args.command))
-        << usage();
+        << helpText();
     return 2;
   } catch (const Error& error) {
     out.flush();

@@ -27,6 +27,8 @@ struct Arguments {
 
 struct Command {
   QString name;
+  // The synopsis, then on further lines (optional) what the command does. --help shows it, and
+  // the manual page and the README's command list are made from --help: written here only.
   QString usage;
   std::function<int(const Arguments&, QTextStream& out)> run;
 };

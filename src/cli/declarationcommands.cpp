@@ -65,15 +65,19 @@ int check(const Arguments& args, QTextStream& out) {
 
 QList<Command> declarationCommands() {
   return {
-      {QStringLiteral("verify"), QStringLiteral("verify --company CODE12 [--exercise AAAA]"),
-       verify},
+      {QStringLiteral("verify"),
+       QStringLiteral("verify --company CODE12 [--exercise AAAA]\nles sept vérifications"), verify},
       {QStringLiteral("summary"),
-       QStringLiteral("summary --company CODE12 [--exercise AAAA] [--variant window|generation]"),
+       QStringLiteral("summary --company CODE12 [--exercise AAAA] [--variant window|generation]\n"
+                      "calcule le récapitulatif, affiche ORDRE;ZONE1;ZONE2;ZONE3;ZONE4"),
        summary},
       {QStringLiteral("generate"),
-       QStringLiteral("generate --company CODE12 [--exercise AAAA] --kind 0|1|2 --out DOSSIER"),
+       QStringLiteral("generate --company CODE12 [--exercise AAAA] --kind 0|1|2 --out DOSSIER\n"
+                      "vérifications, récapitulatif, fichiers DECEMP_AA et ANXEMP_n_AA_1"),
        generate},
-      {QStringLiteral("check"), QStringLiteral("check --company CODE12 [--exercise AAAA]"), check},
+      {QStringLiteral("check"),
+       QStringLiteral("check --company CODE12 [--exercise AAAA]\nliste erreurs et avertissements"),
+       check},
   };
 }
 

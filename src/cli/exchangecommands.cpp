@@ -74,7 +74,10 @@ QList<Command> exchangeCommands() {
       {QStringLiteral("export"),
        QStringLiteral("export LISTE --company CODE12 [--exercise AAAA] --out FICHIER.xlsx"),
        exportCommand},
-      {QStringLiteral("models"), QStringLiteral("models --out DOSSIER"), modelsCommand},
+      {QStringLiteral("models"),
+       QStringLiteral("models --out DOSSIER\n"
+                      "nos modèles annexe1.xlsx … annexe7.xlsx, Retenuesalaires.xlsx"),
+       modelsCommand},
   };
 }
 

@@ -25,6 +25,7 @@ int main(int argc, char* argv[]) {
   }
   QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("sorel-cli"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(SOREL_VERSION));
   sorel::initialiseCore();
   return sorel::cli::run(QCoreApplication::arguments().mid(1));
 }

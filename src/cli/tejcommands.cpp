@@ -67,8 +67,12 @@ int tejFile(const Arguments& args, QTextStream& out) {
 QList<Command> tejCommands() {
   return {
       {QStringLiteral("tej"),
-       QStringLiteral("tej --company CODE12 --month AAAA-MM [--act 0|1] --out DOSSIER"), tejFile},
-      {QStringLiteral("tej-check"), QStringLiteral("tej-check --company CODE12 --month AAAA-MM"),
+       QStringLiteral("tej --company CODE12 --month AAAA-MM [--act 0|1] --out DOSSIER\n"
+                      "fichier(s) XML du mois pour la plateforme TEJ"),
+       tejFile},
+      {QStringLiteral("tej-check"),
+       QStringLiteral("tej-check --company CODE12 --month AAAA-MM\n"
+                      "contrôle du mois, état du dépôt"),
        tejCheck},
   };
 }

@@ -1,8 +1,14 @@
 #include "datastore/core/configuration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "datastore/core/error.h"
 
 namespace sorel {
 
@@ -10,10 +16,56 @@ QString normalizedPath(QString path) {
   return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+namespace {
+
+const QString kIniFileName = QStringLiteral("CheminBase.ini");
+
+}  // namespace
+
 QString Configuration::defaultIniPath() {
   const QString fromEnv = qEnvironmentVariable("SOREL_INI");
   if (!fromEnv.isEmpty()) return normalizedPath(fromEnv);
-  return QDir::current().absoluteFilePath(QStringLiteral("../CheminBase.ini"));
+  const QString folder = workingFolder();
+  if (!folder.isEmpty()) return QDir(folder).filePath(kIniFileName);
+  return QDir::current().absoluteFilePath(QStringLiteral("../") + kIniFileName);
+}
+
+QString Configuration::workingFolder() {
+  const QString home = qEnvironmentVariable("SOREL_HOME");
+  if (!home.isEmpty()) return QDir(normalizedPath(home)).absolutePath();
+  if (QCoreApplication::instance() == nullptr ||
+      installedDataFolder(QCoreApplication::applicationDirPath()).isEmpty())
+    return {};
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/sorel");
+}
+
+QString Configuration::installedDataFolder(const QString& programFolder) {
+  const QDir bin(programFolder);
+  if (bin.dirName() != QStringLiteral("bin")) return {};
+  const QString data = QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/sorel")));
+  return QFileInfo(data).isDir() ? data : QString();
+}
+
+std::optional<Configuration> Configuration::createMissingWorkingFolder() {
+  const QString folder = workingFolder();
+  const QDir dir(folder);
+  if (folder.isEmpty() || defaultIniPath() != dir.filePath(kIniFileName) ||
+      dir.exists(kIniFileName))
+    return std::nullopt;
+  for (const QString& sub : {QStringLiteral("base"), QStringLiteral("modeles")}) {
+    if (!dir.mkpath(sub))
+      throw Error(QStringLiteral("Impossible de créer le dossier %1.").arg(dir.filePath(sub)));
+  }
+  // The same form as the Windows program's file: CR LF line ends.
+  QSaveFile file(dir.filePath(kIniFileName));
+  const QString text =
+      QStringLiteral("[CheminBase]\r\nRep=%1\r\nModelessexcel=%2\r\n")
+          .arg(dir.filePath(QStringLiteral("base")), dir.filePath(QStringLiteral("modeles")));
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    throw Error(
+        QStringLiteral("Impossible d'écrire %1 : %2").arg(file.fileName(), file.errorString()));
+  return load(file.fileName());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace sorel {
 
@@ -15,8 +16,19 @@ struct Configuration {
   QString rep = kMissingRep;  // directory of the database, local or "host[/port]:/dir"
   QString modelesExcel = kMissingExcel;
 
-  // CheminBase.ini one level above the working directory, unless SOREL_INI names another file.
+  // The file SOREL_INI names, else the working folder's CheminBase.ini, else (the program run
+  // from its build tree) CheminBase.ini one level above the current directory.
   static QString defaultIniPath();
+  // The folder holding CheminBase.ini, base/ and modeles/: SOREL_HOME, else the user's data
+  // folder ($XDG_DATA_HOME/sorel) when the program is installed; empty otherwise.
+  static QString workingFolder();
+  // Where an installed program keeps what it ships (share/sorel beside its bin/ folder); empty
+  // when the program does not run from an installed tree.
+  static QString installedDataFolder(const QString& programFolder);
+  // When nothing names the ini file and the working folder has none yet: makes the folder, its
+  // base/ and modeles/ and a CheminBase.ini pointing at them, and returns what it says.
+  // Throws Error naming the folder or file that could not be made.
+  static std::optional<Configuration> createMissingWorkingFolder();
   static Configuration load(const QString& iniPath = defaultIniPath());
 
   // Rep joined with the database file name; backslashes become slashes.

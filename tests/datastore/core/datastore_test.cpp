@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -46,6 +47,54 @@ TEST(DatastoreConfiguration, DefaultIniIsOneLevelAboveTheWorkingDirectoryUnlessN
   qputenv("SOREL_INI", "D:\\autre\\CheminBase.ini");
   EXPECT_EQ(Configuration::defaultIniPath(), QStringLiteral("D:/autre/CheminBase.ini"));
   qunsetenv("SOREL_INI");
+}
+
+// SOREL_HOME names the working folder; the first start makes it, then leaves it alone; SOREL_INI
+// still wins over both.
+TEST(DatastoreConfiguration, TheWorkingFolderIsMadeOnceWithItsIniAndFolders) {
+  QTemporaryDir dir;
+  const QString home = dir.filePath(QStringLiteral("sorel"));
+  qunsetenv("SOREL_INI");
+  qputenv("SOREL_HOME", home.toUtf8());
+  EXPECT_EQ(Configuration::defaultIniPath(), home + QStringLiteral("/CheminBase.ini"));
+
+  const auto made = Configuration::createMissingWorkingFolder();
+  ASSERT_TRUE(made.has_value());
+  EXPECT_EQ(made->databasePath(), home + QStringLiteral("/base/DONNEESBASE.gdb"));
+  EXPECT_EQ(made->modelesExcel, home + QStringLiteral("/modeles"));
+  EXPECT_TRUE(QFileInfo(made->modelesExcel).isDir());
+  EXPECT_TRUE(QFileInfo(made->rep).isDir());
+  EXPECT_EQ(Configuration::load().databasePath(), made->databasePath());
+
+  QFile ini(made->iniPath);
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Append));
+  ini.write("; gardé\r\n");
+  ini.close();
+  EXPECT_FALSE(Configuration::createMissingWorkingFolder().has_value());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ini.readAll().endsWith("; gardé\r\n"));
+
+  qputenv("SOREL_HOME", dir.filePath(QStringLiteral("autre")).toUtf8());
+  qputenv("SOREL_INI", made->iniPath.toUtf8());
+  EXPECT_FALSE(Configuration::createMissingWorkingFolder().has_value());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("autre"))));
+  qunsetenv("SOREL_INI");
+  qunsetenv("SOREL_HOME");
+}
+
+// Only a program in a bin/ folder with share/sorel beside it is installed; a build tree is not.
+TEST(DatastoreConfiguration, AnInstalledProgramIsOneWithItsSharedFolderBesideIt) {
+  QTemporaryDir dir;
+  const QDir root(dir.path());
+  for (const char* folder :
+       {"usr/bin", "usr/share/sorel", "seul/bin", "build/src", "build/share/sorel"})
+    ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
+  EXPECT_EQ(Configuration::installedDataFolder(root.filePath(QStringLiteral("usr/bin"))),
+            root.filePath(QStringLiteral("usr/share/sorel")));
+  EXPECT_EQ(Configuration::installedDataFolder(root.filePath(QStringLiteral("seul/bin"))),
+            QString());
+  EXPECT_EQ(Configuration::installedDataFolder(root.filePath(QStringLiteral("build/src"))),
+            QString());
 }
 
 TEST(DatastoreConfiguration, LocationsSplitIntoServerAndPath) {

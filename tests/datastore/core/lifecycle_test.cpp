@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -109,6 +110,36 @@ TEST(BaseCreation, AKilledInitDbLeavesNoBaseAndTheNextOneSucceeds) {
             0);
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_FALSE(QFile::exists(schema::creationName(path)));
+}
+
+// A working folder without CheminBase.ini (a user's first day): init-db writes the file, then
+// the base it names, which a second init-db refuses to overwrite; the file stays as written.
+TEST(BaseCreation, InitDbMakesTheWorkingFolderThatHasNone) {
+  QTemporaryDir dir;
+  const QString home = dir.filePath(QStringLiteral("dossier de travail"));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("SOREL_INI"));
+  environment.insert(QStringLiteral("SOREL_HOME"), home);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  const auto initDb = [&environment] {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(SOREL_CLI), {QStringLiteral("init-db")});
+    process.waitForFinished(120000);
+    return process.exitCode();
+  };
+  ASSERT_EQ(initDb(), 0);
+  const QString ini = QDir(home).filePath(QStringLiteral("CheminBase.ini"));
+  EXPECT_TRUE(QFile::exists(QDir(home).filePath(QStringLiteral("base/DONNEESBASE.gdb"))));
+  EXPECT_TRUE(QFileInfo(QDir(home).filePath(QStringLiteral("modeles"))).isDir());
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  file.close();
+
+  EXPECT_NE(initDb(), 0);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), written);
 }
 
 // Every opening reads the schema version: a base whose creation stopped half-way, or that a
