@@ -6,8 +6,8 @@
                                          is not the help; with --write, rewrites it
 
 The help has this form: "NAME : summary", a blank line, "Usage : ..." and its continuation lines,
-then sections ("Title :") of entries, each a line indented by two spaces followed by its
-description lines indented by six.
+then sections ("Title :") of entries, each a line indented by two spaces (going on indented by
+four) followed by its description lines indented by six.
 """
 import difflib
 import gzip
@@ -45,6 +45,9 @@ def parse(text):
             sections.append((line[:-2], []))
         elif line.startswith("      ") and sections and sections[-1][1]:
             sections[-1][1][-1][1].append(line.strip())
+        elif re.match(r"    \S", line) and sections and sections[-1][1]:
+            term, description = sections[-1][1][-1]
+            sections[-1][1][-1] = (term + " " + line.strip(), description)
         elif line.startswith("  ") and not line.startswith("   ") and sections:
             sections[-1][1].append((line.strip(), []))
         else:
@@ -53,7 +56,7 @@ def parse(text):
 
 
 def roff(text):
-    text = text.replace("\\", "\\e").replace("-", "\\-")
+    text = text.replace("\\", "\\e").replace("-", "\\-").replace('"', "\\(dq")
     return "\\&" + text if text.startswith((".", "'")) else text
 
 

@@ -24,7 +24,7 @@ export XDG_DATA_HOME="$scratch/donnees" FIREBIRD_LOCK="$scratch/verrous"
 unset SOREL_HOME SOREL_INI
 (cd "$scratch" && "$cli" init-db)
 home="$XDG_DATA_HOME/sorel"
-for made in CheminBase.ini base/DONNEESBASE.gdb modeles; do
+for made in CheminBase.ini base/DONNEESBASE.gdb modeles/annexe1.xlsx; do
   [ -e "$home/$made" ] || { echo "init-db n'a pas créé $home/$made" >&2; exit 1; }
 done
 "$cli" sql "SELECT COUNT(*) AS TYPES FROM TYPERETENUE"

@@ -15,10 +15,8 @@
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
-#include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
 #include "declaration/ui/declarationwindows.h"
-#include "exchange/core/importtargets.h"
 #include "exchange/ui/exchangewindows.h"
 #include "forms/core/shellcontext.h"
 #include "forms/ui/application.h"
@@ -28,6 +26,7 @@
 #include "report/ui/reportpreview.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
+#include "startup/workingfolder.h"
 #include "tej/ui/tejwindows.h"
 #include "withholdings/ui/withholdingwindows.h"
 
@@ -37,10 +36,8 @@ namespace {
 // models, and says where they are.
 void createWorkingFolderOnFirstStart() {
   try {
-    const auto made = sorel::Configuration::createMissingWorkingFolder();
+    const auto made = sorel::setUpWorkingFolder();
     if (!made) return;
-    sorel::schema::createDatabase(made->databasePath());
-    sorel::exchange::writeModels(made->modelesExcel);
     sorel::ui::showInformation(
         nullptr, QStringLiteral("Premier lancement : votre dossier de travail a été créé.\n\n"
                                 "Dossier : %1\nBase : %2\nModèles de tableur : %3")
@@ -76,7 +73,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("sorel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Sorel Déclaration d'Employeur"));
   QApplication::setApplicationVersion(QStringLiteral(SOREL_VERSION));
-  QApplication::setDesktopFileName(QStringLiteral("tn.sorel.DeclarationEmployeur"));  // the menu entry's icon and name
+  QApplication::setDesktopFileName(
+      QStringLiteral("tn.sorel.DeclarationEmployeur"));  // the menu entry's icon and name
   QLocale::setDefault(QLocale(QLocale::French, QLocale::Tunisia));
   QTranslator qtTexts;  // the standard dialogs in French when Qt's translations are installed
   if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),

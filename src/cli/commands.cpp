@@ -9,17 +9,20 @@
 #include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
 #include "shell/core/scriptrunner.h"
+#include "startup/workingfolder.h"
 
 namespace sorel::cli {
 namespace {
 
 int initDb(const Arguments& args, QTextStream& out) {
-  if (args.iniPath.isEmpty()) {
-    if (const auto made = Configuration::createMissingWorkingFolder())
-      out << QStringLiteral("Fichier créé : %1\n").arg(made->iniPath);
-  }
-  const Configuration config = args.configuration();
-  schema::createDatabase(config.databasePath());
+  // A working folder without its CheminBase.ini (a user's first day) gets it, its base and models.
+  const std::optional<Configuration> made =
+      args.iniPath.isEmpty() ? setUpWorkingFolder() : std::nullopt;
+  const Configuration config = made ? *made : args.configuration();
+  if (made)
+    out << QStringLiteral("Dossier de travail créé : %1\n").arg(made->iniPath);
+  else
+    schema::createDatabase(config.databasePath());
   out << QStringLiteral("Base créée : %1 (version %2 du schéma)\n")
              .arg(config.databasePath())
              .arg(schema::latestVersion());
@@ -76,8 +79,8 @@ const QList<Command>& commands() {
     QList<Command> all{
         {QStringLiteral("init-db"),
          QStringLiteral(
-             "init-db\ncrée DONNEESBASE.gdb dans Rep (refuse une base existante) ; dans un "
-             "dossier de travail sans CheminBase.ini, écrit d'abord celui-ci"),
+             "init-db\ncrée DONNEESBASE.gdb dans Rep (refuse une base existante) ; un dossier de "
+             "travail sans CheminBase.ini reçoit celui-ci, sa base et nos modèles"),
          initDb},
         {QStringLiteral("sql"),
          QStringLiteral("sql \"INSTRUCTION\"\nune instruction, validée si elle réussit"), sql},
@@ -98,11 +101,30 @@ const QList<Command>& commands() {
   return list;
 }
 
-// One entry of the help: its first line indented by two spaces, the lines that describe it by six.
+// Words in lines of at most 100 characters: the first indented by `first`, the others by `next`.
+QString wrapped(const QString& text, int first, int next) {
+  constexpr int kWidth = 100;
+  QString result;
+  QString line(first, u' ');
+  bool empty = true;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    if (!empty && line.size() + 1 + word.size() > kWidth) {
+      result += line + u'\n';
+      line = QString(next, u' ');
+      empty = true;
+    }
+    line += (empty ? QString() : QStringLiteral(" ")) + word;
+    empty = false;
+  }
+  return result + line + u'\n';
+}
+
+// One entry of the help: its first line indented by two spaces (four when it goes on), the lines
+// that describe it by six.
 QString helpEntry(const QString& entry) {
   const QStringList lines = entry.split(u'\n');
-  QString text = QStringLiteral("  ") + lines.first() + u'\n';
-  for (const QString& line : lines.mid(1)) text += QStringLiteral("      ") + line + u'\n';
+  QString text = wrapped(lines.first(), 2, 4);
+  for (const QString& line : lines.mid(1)) text += wrapped(line, 6, 6);
   return text;
 }
 
@@ -141,7 +163,8 @@ QString helpSection(const QString& title, const QStringList& entries) {
 }
 
 // What --help prints: the name and what it is, the usage, then sections of entries (a line
-// indented by two spaces, its description by six); packaging/clihelp.py reads this form.
+// indented by two spaces, going on indented by four, its description by six);
+// packaging/clihelp.py reads this form.
 QString helpText() {
   QStringList usages;
   for (const Command& command : commands()) usages << command.usage;

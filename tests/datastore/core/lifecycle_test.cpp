@@ -112,8 +112,8 @@ TEST(BaseCreation, AKilledInitDbLeavesNoBaseAndTheNextOneSucceeds) {
   EXPECT_FALSE(QFile::exists(schema::creationName(path)));
 }
 
-// A working folder without CheminBase.ini (a user's first day): init-db writes the file, then
-// the base it names, which a second init-db refuses to overwrite; the file stays as written.
+// A working folder without CheminBase.ini (a user's first day): init-db writes the file, the
+// base it names and our models; a second init-db refuses the base and leaves the file alone.
 TEST(BaseCreation, InitDbMakesTheWorkingFolderThatHasNone) {
   QTemporaryDir dir;
   const QString home = dir.filePath(QStringLiteral("dossier de travail"));
@@ -131,7 +131,7 @@ TEST(BaseCreation, InitDbMakesTheWorkingFolderThatHasNone) {
   ASSERT_EQ(initDb(), 0);
   const QString ini = QDir(home).filePath(QStringLiteral("CheminBase.ini"));
   EXPECT_TRUE(QFile::exists(QDir(home).filePath(QStringLiteral("base/DONNEESBASE.gdb"))));
-  EXPECT_TRUE(QFileInfo(QDir(home).filePath(QStringLiteral("modeles"))).isDir());
+  EXPECT_TRUE(QFile::exists(QDir(home).filePath(QStringLiteral("modeles/annexe1.xlsx"))));
   QFile file(ini);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray written = file.readAll();
