@@ -1,5 +1,6 @@
 // The life of a base and of the programs around it: creation, opening, interruption.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -112,18 +114,23 @@ TEST(BaseCreation, AKilledInitDbLeavesNoBaseAndTheNextOneSucceeds) {
   EXPECT_FALSE(QFile::exists(schema::creationName(path)));
 }
 
+// A working folder named by SOREL_HOME only, as a user's first day finds ~/.local/share/sorel.
+QProcessEnvironment firstDayEnvironment(const QString& home) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("SOREL_INI"));
+  environment.insert(QStringLiteral("SOREL_HOME"), home);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return environment;
+}
+
 // A working folder without CheminBase.ini (a user's first day): init-db writes the file, the
 // base it names and our models; a second init-db refuses the base and leaves the file alone.
 TEST(BaseCreation, InitDbMakesTheWorkingFolderThatHasNone) {
   QTemporaryDir dir;
   const QString home = dir.filePath(QStringLiteral("dossier de travail"));
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("SOREL_INI"));
-  environment.insert(QStringLiteral("SOREL_HOME"), home);
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  const auto initDb = [&environment] {
+  const auto initDb = [&home] {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(firstDayEnvironment(home));
     process.start(QStringLiteral(SOREL_CLI), {QStringLiteral("init-db")});
     process.waitForFinished(120000);
     return process.exitCode();
@@ -140,6 +147,39 @@ TEST(BaseCreation, InitDbMakesTheWorkingFolderThatHasNone) {
   EXPECT_NE(initDb(), 0);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), written);
+}
+
+// The application's first start makes the same folder, then says so (a message box, which a
+// signal closes with the application).
+TEST(BaseCreation, TheApplicationMakesItsWorkingFolderOnFirstStart) {
+  QTemporaryDir dir;
+  const QDir home(dir.filePath(QStringLiteral("sorel")));
+  QProcess application;
+  application.setProcessEnvironment(firstDayEnvironment(home.path()));
+  application.start(QStringLiteral(SOREL_APP));
+  const auto stop = qScopeGuard([&application] {  // a failed check leaves no application behind
+    if (application.state() == QProcess::NotRunning) return;
+    application.kill();
+    application.waitForFinished();
+  });
+  ASSERT_TRUE(application.waitForStarted());
+  const QStringList made = {
+      QStringLiteral("CheminBase.ini"), QStringLiteral("base/DONNEESBASE.gdb"),
+      QStringLiteral("modeles/annexe1.xlsx"), QStringLiteral("modeles/Retenuesalaires.xlsx")};
+  const auto allMade = [&] {
+    return std::all_of(made.begin(), made.end(),
+                       [&](const QString& file) { return home.exists(file); });
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!allMade() && waited.elapsed() < 60000 && application.state() == QProcess::Running)
+    QThread::msleep(50);
+  for (const QString& file : made) EXPECT_TRUE(home.exists(file)) << file.toStdString();
+  ASSERT_EQ(application.state(), QProcess::Running)
+      << application.readAllStandardError().toStdString();
+  ::kill(pid_t(application.processId()), SIGTERM);
+  ASSERT_TRUE(application.waitForFinished(30000));
+  EXPECT_EQ(application.exitCode(), 128 + SIGTERM);
 }
 
 // Every opening reads the schema version: a base whose creation stopped half-way, or that a
