@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Static checks over src, tests and bench: clang-format in check mode (.clang-format), then
-# clang-tidy with the checks of .clang-tidy on every source file the dev build compiles
+# Static checks over src, tests, bench and packaging: clang-format in check mode (.clang-format),
+# then clang-tidy with the checks of .clang-tidy on every source file the dev build compiles
 # (scripts/tidy.py, which skips a file unchanged since it was last found clean). Needs a built dev
 # tree (./test.sh makes it): the compile commands, the generated moc files, the recorded includes.
 # Prints each finding; the exit status is non-zero when there is one.
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 
-mapfile -t files < <(find src tests bench \( -name '*.cpp' -o -name '*.h' \) | sort)
+mapfile -t files < <(find src tests bench packaging \( -name '*.cpp' -o -name '*.h' \) | sort)
 echo "clang-format : ${#files[@]} fichiers"
 clang-format --dry-run --Werror "${files[@]}" || status=1
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs clang-tidy on every source file of src, tests and bench that the dev build compiles.
+"""Runs clang-tidy on every source file of src, tests, bench and packaging that the dev build
+compiles.
 
 A file found clean is remembered under a key made of everything its result depends on: the tool's
 version, .clang-tidy, the compile command (paths taken relative to the checkout) and the content of
@@ -19,7 +20,7 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-SOURCES = re.compile(r"^" + re.escape(str(ROOT)) + r"/(src|tests|bench)/.*\.cpp$")
+SOURCES = re.compile(r"^" + re.escape(str(ROOT)) + r"/(src|tests|bench|packaging)/.*\.cpp$")
 CACHE = Path(os.environ.get("XDG_CACHE_HOME", Path.home() / ".cache")) / "sorel" / "clang-tidy"
 TIDY = "clang-tidy"
 
