@@ -149,6 +149,32 @@ TEST(BaseCreation, InitDbMakesTheWorkingFolderThatHasNone) {
   EXPECT_EQ(file.readAll(), written);
 }
 
+// A first day cut short (here the engine cannot make its lock folder, a file is in the way)
+// leaves no CheminBase.ini, so the next start does the whole first day again.
+TEST(BaseCreation, AFirstDayCutShortIsDoneAgainByTheNextStart) {
+  QTemporaryDir dir;
+  const QDir home(dir.filePath(QStringLiteral("sorel")));
+  const QString inTheWay = dir.filePath(QStringLiteral("verrous"));
+  QFile file(inTheWay);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const auto initDb = [&](const QString& lockFolder) {
+    QProcessEnvironment environment = firstDayEnvironment(home.path());
+    if (!lockFolder.isEmpty()) environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(SOREL_CLI), {QStringLiteral("init-db")});
+    process.waitForFinished(120000);
+    return process.exitCode();
+  };
+  EXPECT_NE(initDb(inTheWay), 0);
+  EXPECT_FALSE(home.exists(QStringLiteral("CheminBase.ini")));
+  ASSERT_EQ(initDb(QString()), 0);
+  EXPECT_TRUE(home.exists(QStringLiteral("CheminBase.ini")));
+  EXPECT_TRUE(home.exists(QStringLiteral("base/DONNEESBASE.gdb")));
+  EXPECT_TRUE(home.exists(QStringLiteral("modeles/annexe1.xlsx")));
+}
+
 // The application's first start makes the same folder, then says so (a message box, which a
 // signal closes with the application).
 TEST(BaseCreation, TheApplicationMakesItsWorkingFolderOnFirstStart) {
