@@ -69,6 +69,7 @@ int main(int argc, char* argv[]) {
     std::printf("sorel %s\n", SOREL_VERSION);
     return 0;
   }
+  sorel::usePrivateLockFolder();
   sorel::ui::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("sorel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Sorel Déclaration d'Employeur"));

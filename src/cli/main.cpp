@@ -8,9 +8,11 @@
 #include "cli/commands.h"
 #include "datastore/core/interruption.h"
 #include "startup/coreinit.h"
+#include "startup/workingfolder.h"
 
 int main(int argc, char* argv[]) {
   sorel::interruption::install();  // first: a signal during start-up ends the program as later
+  sorel::usePrivateLockFolder();   // from the environment as given, as the application does
   // Printing needs fonts and a painter, hence a GUI application; without a display it runs on
   // the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&

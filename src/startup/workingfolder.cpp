@@ -1,5 +1,8 @@
 #include "startup/workingfolder.h"
 
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 
 #include "datastore/core/error.h"
@@ -19,6 +22,15 @@ std::optional<Configuration> setUpWorkingFolder() {
     throw;
   }
   return made;
+}
+
+void usePrivateLockFolder() {
+  if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString folder = runtime.isEmpty()
+                             ? QDir::tempPath() + QStringLiteral("/firebird-%1").arg(getuid())
+                             : runtime + QStringLiteral("/firebird");
+  qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }
 
 }  // namespace sorel
