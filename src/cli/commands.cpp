@@ -144,6 +144,8 @@ const QStringList kEnvironmentHelp{
     QStringLiteral("SOREL_DB_PASSWORD\nle mot de passe de la base (mode serveur seulement)"),
     QStringLiteral(
         "SOREL_SETTINGS\nle fichier de réglages (par défaut ~/.config/sorel/sorel-secrets.ini)"),
+    QStringLiteral("FIREBIRD_LOCK\nle dossier des verrous du moteur embarqué (par défaut "
+                   "$XDG_RUNTIME_DIR/firebird, sinon /tmp/firebird-UID : un par utilisateur)"),
 };
 
 const QStringList kFilesHelp{
