@@ -91,7 +91,7 @@ QString usage() {
 }
 
 // Options that take no value.
-const QStringList kFlags{QStringLiteral("--dry-run")};
+const QStringList kFlags{QStringLiteral("--dry-run"), QStringLiteral("--yes")};
 
 Arguments parse(const QStringList& arguments) {
   Arguments args;
