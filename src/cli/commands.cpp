@@ -181,7 +181,7 @@ QString helpText() {
 }
 
 // Options that take no value.
-const QStringList kFlags{QStringLiteral("--dry-run")};
+const QStringList kFlags{QStringLiteral("--dry-run"), QStringLiteral("--yes")};
 
 Arguments parse(const QStringList& arguments) {
   Arguments args;

@@ -25,12 +25,27 @@ int correctExercise(const Arguments& args, QTextStream& out) {
   return 0;
 }
 
+// Lists what the cleaning would remove, table by table, and the later exercises it keeps; removes
+// it only with --yes, then lists what was removed.
 int clean(const Arguments& args, QTextStream& out) {
   TDatadeclaration data(args.configuration());
   data.open();
-  for (const withholdings::TableCount& count :
-       withholdings::cleanOtherExercises(data.database(), companyOf(args, data).scope()))
+  const Scope scope = companyOf(args, data).scope();
+  const QStringList later = withholdings::laterExercises(data.database(), scope);
+  const bool confirmed = args.options.contains(QStringLiteral("yes"));
+  const QList<withholdings::TableCount> counts =
+      confirmed ? withholdings::cleanEarlierExercises(data.database(), scope)
+                : withholdings::earlierExerciseCounts(data.database(), scope);
+  for (const withholdings::TableCount& count : counts)
     out << count.table << ';' << count.rows << '\n';
+  if (!later.isEmpty())
+    out << QStringLiteral("Exercices postérieurs à %1 conservés : %2\n")
+               .arg(scope.exercice, later.join(QStringLiteral(", ")));
+  if (!confirmed)
+    out << QStringLiteral(
+               "Rien n'a été effacé : relancez avec --yes pour effacer ces lignes des "
+               "exercices antérieurs à %1.\n")
+               .arg(scope.exercice);
   return 0;
 }
 
@@ -44,7 +59,10 @@ QList<Command> withholdingCommands() {
       {QStringLiteral("correct-exercise"),
        QStringLiteral("correct-exercise --company CODE12 [--exercise AAAA]"), correctExercise},
       {QStringLiteral("clean-other-exercises"),
-       QStringLiteral("clean-other-exercises --company CODE12 [--exercise AAAA]"), clean},
+       QStringLiteral("clean-other-exercises --company CODE12 [--exercise AAAA] [--yes]\n"
+                      "liste par table (TABLE;LIGNES) les retenues quotidiennes des exercices "
+                      "antérieurs et nomme les exercices postérieurs conservés ; --yes les efface"),
+       clean},
   };
 }
 

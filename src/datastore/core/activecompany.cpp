@@ -25,6 +25,10 @@ QString ActiveCompany::label() const {
          QStringLiteral("  Exercice: ") + Exercice;
 }
 
+QString ActiveCompany::windowCaption() const {
+  return QStringLiteral("%1 (%2), exercice %3").arg(RaisonSociale.trimmed(), CodeSociete, Exercice);
+}
+
 QString declarantCode(const Row& row) {
   const auto text = [&row](const char* column) {
     return row.value(QString::fromLatin1(column)).toString();

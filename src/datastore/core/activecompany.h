@@ -34,6 +34,9 @@ struct ActiveCompany {
   // The main window's line: name trimmed, three spaces, code, "  Exercice: ", exercise;
   // "Societeactive" while no company is open.
   QString label() const;
+  // What names the company in the title of a window working on it: name trimmed, declarant code
+  // and exercise.
+  QString windowCaption() const;
 };
 
 // The message of every refusal to work without a company.

@@ -24,10 +24,10 @@ namespace sorel::procedures {
 void initialisation(const QSqlDatabase& db);
 // Empties the summary table.
 void effacerRecap(const QSqlDatabase& db);
-// Removes the daily bookkeeping of the scope's company in its other exercises (other companies
-// are left alone); returns the rows removed from each of the five tables. Refused without a
-// company; a procedure that does not account for every table is a failure, and nothing is
-// removed.
+// Removes the daily bookkeeping of the scope's company in its exercises before the scope's (its
+// later exercises and the other companies are left alone); returns the rows removed from each of
+// the five tables. Refused without a company; a procedure that does not account for every table is
+// a failure, and nothing is removed.
 QList<TableCount> apurement(const QSqlDatabase& db, const Scope& scope);
 
 }  // namespace sorel::procedures

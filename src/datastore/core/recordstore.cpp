@@ -62,15 +62,66 @@ void refuseWithoutCompany(const QSqlDatabase& db, const TableRules& rules, const
     throw Error(noCompanyMessage(rules, column));
 }
 
-QString vanishedRowMessage(const TableRules& rules, const Row& originalKey) {
+// A save refused by this store itself (the row changed or gone since it was read, its company
+// deleted): its message is already the user's and is passed on as it is.
+class RefusedSave : public Error {
+ public:
+  using Error::Error;
+};
+
+QString keyText(const TableRules& rules, const Row& key) {
   QStringList values;
   for (const QString& column : rules.key)
-    values << QStringLiteral("%1 %2").arg(column, originalKey.value(column).toString().trimmed());
-  return QStringLiteral(
-             "Table %1 : la ligne (%2) n'existe plus, supprimée ou renumérotée depuis "
-             "son ouverture (dans une autre fenêtre ou sur un autre poste). Rien n'a "
-             "été enregistré ; fermez la fenêtre et rouvrez la ligne.")
-      .arg(rules.table, values.join(QStringLiteral(", ")));
+    values << QStringLiteral("%1 %2").arg(column, key.value(column).toString().trimmed());
+  return values.join(QStringLiteral(", "));
+}
+
+// Why an update of a row read earlier saved nothing: another desk changed it since, or it is gone
+// (deleted or renumbered in another window or on another desk).
+QString staleRowMessage(const TableRules& rules, const Row& originalKey, bool stillThere) {
+  return QStringLiteral("Table %1 : la ligne (%2) %3. Rien n'a été enregistré ; %4")
+      .arg(rules.table, keyText(rules, originalKey),
+           stillThere ? QStringLiteral("a été modifiée par un autre poste depuis son ouverture")
+                      : QStringLiteral("n'existe plus, supprimée ou renumérotée depuis son "
+                                       "ouverture (dans une autre fenêtre ou sur un autre poste)"),
+           stillThere ? QStringLiteral("rechargez-la (fermez la fenêtre et rouvrez la ligne), "
+                                       "puis refaites votre modification.")
+                      : QStringLiteral("fermez la fenêtre et rouvrez la ligne."));
+}
+
+// The values read with a row besides its key: an update is made only while each of them is still
+// as read, so that a change another desk saved meanwhile is never overwritten. Texts compare
+// without their trailing spaces; large texts are not compared.
+QString unchangedCondition(const QSqlDatabase& db, const TableRules& rules, const Row& read,
+                           QVariantMap& parameters) {
+  QStringList parts;
+  for (const ColumnInfo& column : tableColumns(db, rules.table)) {
+    if (rules.key.contains(column.name) || column.type == QLatin1String("BLOB") ||
+        !read.contains(column.name))
+      continue;
+    parts << QStringLiteral("%1 IS NOT DISTINCT FROM :READ_%1").arg(column.name);
+    parameters.insert(QStringLiteral("READ_") + column.name, read.value(column.name));
+  }
+  return parts.join(QStringLiteral(" AND "));
+}
+
+// Refuses, inside the write's transaction, a row of a company deleted (or whose code changed)
+// since the window or command writing it opened that company.
+void refuseDeletedCompany(const QSqlDatabase& db, const TableRules& rules, const Row& row) {
+  if (rules.table == QLatin1String("SOCIETE")) return;
+  const QString column = companyColumnOf(db, rules);
+  if (column.isEmpty() || !row.contains(column)) return;
+  const QString code = row.value(column).toString();
+  if (scalar(db,
+             QStringLiteral("SELECT COUNT(*) FROM SOCIETESUPPRIMEE WHERE CODEDECLARANT = :code"),
+             {{QStringLiteral("code"), code}})
+          .toInt() == 0)
+    return;
+  throw RefusedSave(QStringLiteral("La société %1 a été supprimée (ou son code changé), sur ce "
+                                   "poste ou sur un autre : rien n'a été enregistré dans la "
+                                   "table %2. Ouvrez une société de la liste des sociétés.")
+                        .arg(code, rules.table),
+                    {rules.table, column, {}, code});
 }
 
 // Whether a refused insert met a key another desk has written or is writing (or, for a
@@ -183,6 +234,8 @@ void RecordStore::post(const QString& table, Row& row, const Row& originalKey) {
   checkValues(db_, rules.table, row);
   try {
     write(rules, row, originalKey);
+  } catch (const RefusedSave&) {
+    throw;
   } catch (const Error& error) {
     throw rejectedWrite(rules.table, error.message());
   }
@@ -201,17 +254,25 @@ void RecordStore::write(const TableRules& rules, const Row& row, const Row& orig
   } else {
     QStringList assignments;
     for (const QString& column : columns) assignments << QStringLiteral("%1 = :%1").arg(column);
+    QStringList conditions{keyCondition(rules.key, QStringLiteral("OLD_"))};
+    if (const QString unchanged = unchangedCondition(db_, rules, originalKey, parameters);
+        !unchanged.isEmpty())
+      conditions << unchanged;
     statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                     .arg(rules.table, assignments.join(QStringLiteral(", ")),
-                         keyCondition(rules.key, QStringLiteral("OLD_")));
+                         conditions.join(QStringLiteral(" AND ")));
     parameters.insert(keyParameters(rules.key, originalKey, QStringLiteral("OLD_")));
   }
   Transaction transaction(db_);
+  refuseDeletedCompany(db_, rules, row);
   const QSqlQuery query = runQuery(db_, statement, parameters);
-  const bool matched = originalKey.isEmpty() || query.numRowsAffected() != 0;
+  if (!originalKey.isEmpty() && query.numRowsAffected() == 0) {
+    // Nothing saved: the row changed since it was read, or was deleted or renumbered meanwhile.
+    const bool stillThere = !fetch(rules.table, keyOf(rules.table, originalKey)).isEmpty();
+    throw RefusedSave(staleRowMessage(rules, originalKey, stillThere),
+                      {rules.table, {}, keyText(rules, originalKey), {}});
+  }
   transaction.commit();
-  // An update that matched nothing saved nothing: the row was deleted or renumbered meanwhile.
-  if (!matched) throw Error(vanishedRowMessage(rules, originalKey));
 }
 
 QVariant RecordStore::numberOf(const QString& table, const Row& row) {
@@ -240,6 +301,8 @@ void RecordStore::postNew(const QString& table, Row& row, const QVariant& provis
                const NoWaitScope atOnce;
                write(rules, row, {});
              }).has_value();
+  } catch (const RefusedSave&) {
+    throw;
   } catch (const Error& error) {
     throw rejectedWrite(rules.table, error.message());
   }
@@ -263,6 +326,8 @@ bool RecordStore::postInTurn(const TableRules& rules, Row& row, const Scope& sco
       return false;
     transaction->commit();
     return true;
+  } catch (const RefusedSave&) {
+    throw;
   } catch (const Error& error) {
     if (isConflict(error)) return false;
     throw rejectedWrite(rules.table, error.message());
@@ -284,6 +349,8 @@ void RecordStore::postRacing(const TableRules& rules, Row& row, const Scope& sco
       if (attempt <= kAttempts - kWaitingAttempts) atOnce.emplace();
       write(rules, row, {});
     });
+  } catch (const RefusedSave&) {
+    throw;
   } catch (const Error& error) {
     throw rejectedWrite(rules.table, error.message());
   }
@@ -340,6 +407,14 @@ void BulkWriter::insert(Row& row) {
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
   checkValues(db_, table_, row);
+  // Once per company and writer, in the caller's transaction, like every single write.
+  if (const QString column = companyColumnOf(db_, rules); !column.isEmpty()) {
+    const QString code = row.value(column).toString();
+    if (!liveCompanies_.contains(code)) {
+      refuseDeletedCompany(db_, rules, row);
+      liveCompanies_.insert(code);
+    }
+  }
   const QStringList columns = row.keys();
   QStringList placeholders;
   for (qsizetype i = 0; i < columns.size(); ++i) placeholders << QStringLiteral("?");

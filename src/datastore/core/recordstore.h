@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -22,8 +23,11 @@ class RecordStore {
   Row newRow(const QString& table, const Scope& scope) const;
 
   // Applies the before-post rules and writes the row: an insert when originalKey is empty,
-  // otherwise an update of the row that had that key. Throws Error in French naming the table
-  // and the column or key on refusal; the database is left as it was.
+  // otherwise an update of the row that had that key. originalKey may hold the whole row as the
+  // window or command read it: the update is then refused when another desk changed one of those
+  // values since (the row is to be reloaded and the change made again). A row of a company
+  // deleted meanwhile is refused too. Throws Error in French naming the table and the column or
+  // key on refusal; the database is left as it was.
   void post(const QString& table, Row& row, const Row& originalKey = {});
 
   // Inserts a new row of a numbered table. A row still holding its provisional number (the one
@@ -45,7 +49,8 @@ class RecordStore {
   const QSqlDatabase& database() const { return db_; }
 
  private:
-  // Runs the insert or update of an already checked row; throws the engine's words.
+  // Runs the insert or update of an already checked row; throws the engine's words, or the
+  // store's own refusal (row changed or gone since read, company deleted).
   void write(const TableRules& rules, const Row& row, const Row& originalKey);
   // The new numbered row inserted in its own transaction under its scope's numbering lock: desks
   // adding rows to the same scope queue there and each reads the highest number committed
@@ -108,6 +113,7 @@ class BulkWriter {
   QSqlDatabase db_;
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;
+  QSet<QString> liveCompanies_;  // companies found not deleted in this writer's transaction
 };
 
 // Whether the engine refused a write because its key is already taken.

@@ -40,6 +40,10 @@ const QList<Migration>& migrations() {
       {7, {QStringLiteral(":/sql/datastore/core/sql/companyclean.sql")}},
       // NUMEROTATION: the rows desks lock to take the next number of a scope in turn.
       {8, {QStringLiteral(":/sql/datastore/core/sql/numbering.sql")}},
+      // SOCIETESUPPRIMEE: the codes no write may use any more; APUREMENT keeps later exercises.
+      {9,
+       {QStringLiteral(":/sql/datastore/core/sql/companydeleted.sql"),
+        QStringLiteral(":/sql/datastore/core/sql/companycleanearlier.sql")}},
   };
   return list;
 }

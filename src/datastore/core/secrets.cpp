@@ -57,6 +57,21 @@ QString Secrets::hashed(const QString& salt, const QString& password) {
   return QString::fromLatin1(digest.toHex());
 }
 
+QString Secrets::setting(const QString& key) {
+  const QSettings settings(settingsPath(), QSettings::IniFormat);
+  return settings.value(key).toString();
+}
+
+void Secrets::writeSetting(const QString& key, const QString& value) {
+  const QString path = settingsPath();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(key, value);
+  }
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool Secrets::checkAdministratorPassword(const QString& typed) {
   QSettings settings(settingsPath(), QSettings::IniFormat);
   const QString salt = settings.value(QStringLiteral("Administration/Sel")).toString();

@@ -13,6 +13,11 @@ class Secrets {
  public:
   // The settings file: SOREL_SETTINGS, else sorel-secrets.ini in the user's configuration folder.
   static QString settingsPath();
+  // Writes one value of the settings file, which stays readable by its owner only (it may hold
+  // the database password).
+  static void writeSetting(const QString& key, const QString& value);
+  // One value of the settings file; empty when absent.
+  static QString setting(const QString& key);
 
   static QString databasePassword();
 

@@ -12,6 +12,13 @@ namespace sorel::declaration {
 
 // The message that ends a generation.
 inline const QString kGenerationDone = QStringLiteral("Fichiers de déclaration Crées");
+// The window's message: kGenerationDone, then the company, its exercise and the folder.
+QString generationDoneMessage(const ActiveCompany& company, const QString& directory);
+
+// The folder of the company's last generation on this computer (empty when none), and its
+// recording: each company keeps its own.
+QString rememberedFolder(const QString& code12);
+void rememberFolder(const QString& code12, const QString& directory);
 
 struct GenerationResult {
   QStringList files;          // the paths written, declaration file first
@@ -30,8 +37,9 @@ void verifyBeforeGeneration(const QSqlDatabase& db, const Scope& scope);
 // verifications, the summary (generation variant) computed from the verified rows and written
 // to TABLEAURECAPITULATIF, the declaration file and one file per annex that has rows; the rows
 // are read once, as the verification leaves them, and all is one transaction. Refuses, before any
-// file is touched, an empty or missing directory and every value that cannot be written (French
-// message naming annex, order number, column and value).
+// file is touched, an empty or missing directory, a directory holding the declaration file of
+// another declarant code or exercise (the file names carry neither), and every value that cannot
+// be written (French message naming annex, order number, column and value).
 GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany& company, int kind,
                                      const QString& directory, const Progress& progress = {});
 

@@ -391,6 +391,7 @@ TFrmgenerationdeclaration::TFrmgenerationdeclaration(ShellContext& context, QWid
   directory_ = new QLineEdit(this);
   directory_->setObjectName(QStringLiteral("DirectoryEdit1"));
   directory_->setMinimumWidth(360);
+  directory_->setText(declaration::rememberedFolder(context_.company.CodeSociete));
   auto* browse = new QToolButton(this);
   browse->setText(QStringLiteral("…"));
   browse->setToolTip(QStringLiteral("Choisir le répertoire"));
@@ -486,7 +487,8 @@ void TFrmgenerationdeclaration::generate() {
     return;
   }
   progress.close();
-  showInformation(this, declaration::kGenerationDone);
+  declaration::rememberFolder(context_.company.CodeSociete, directory_->text());
+  showInformation(this, declaration::generationDoneMessage(context_.company, directory_->text()));
   closeInFrame(this);
 }
 

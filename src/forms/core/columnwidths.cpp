@@ -38,16 +38,9 @@ QList<int> savedColumnWidths(const QString& list) {
 }
 
 void saveColumnWidths(const QString& list, const QList<int>& widths) {
-  const QString path = Secrets::settingsPath();
-  QDir().mkpath(QFileInfo(path).absolutePath());
   QStringList texts;
   for (const int width : widths) texts << QString::number(width);
-  {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(settingsKey(list), texts.join(QLatin1Char(' ')));
-  }
-  // The same file may hold the database password: readable by its owner only.
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  Secrets::writeSetting(settingsKey(list), texts.join(QLatin1Char(' ')));
 }
 
 }  // namespace sorel

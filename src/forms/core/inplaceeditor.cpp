@@ -17,13 +17,13 @@ void InPlaceEditor::edit(Row row, Row originalKey) {
 
 void InPlaceEditor::moveTo(int gridRow) {
   post();
-  const Row row = list_.row(gridRow);
+  const Row row = list_.rowAsStored(gridRow);
   if (row.isEmpty()) {
     current_.reset();
     changed_ = false;
     return;
   }
-  edit(row, keyOf(definition_.table, row));
+  edit(row, row);  // the values read: a save after another desk changed them is refused
 }
 
 void InPlaceEditor::add() {
@@ -43,7 +43,9 @@ int InPlaceEditor::post() {
   Row row = current_->row();
   const int shown = current_->originalKey().isEmpty() ? list_.saveNew(row, provisional_)
                                                       : list_.save(row, current_->originalKey());
-  edit(row, keyOf(definition_.table, row));
+  // The row as stored now, as the next save's values read; its key alone when a search hides it.
+  const Row stored = shown >= 0 ? list_.row(shown) : Row();
+  edit(row, stored.isEmpty() ? keyOf(definition_.table, row) : stored);
   return shown;
 }
 

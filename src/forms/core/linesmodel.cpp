@@ -14,7 +14,9 @@ LinesModel::LinesModel(LineRules rules, QList<ColumnInfo> tableColumns, QObject*
 void LinesModel::setLines(const QList<Row>& lines) {
   beginResetModel();
   lines_.clear();
-  for (const Row& row : lines) lines_ << Line{row, row, rules_.keyOf(row), false};
+  // Each line's values read are its original key: a save after another desk changed them is
+  // refused.
+  for (const Row& row : lines) lines_ << Line{row, row, row, false};
   endResetModel();
 }
 

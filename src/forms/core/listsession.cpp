@@ -39,6 +39,24 @@ bool ListSession::search(const QString& text) {
   return true;
 }
 
+Row ListSession::rowAsStored(int gridRow) const {
+  Row row = model_->row(gridRow);
+  if (row.isEmpty()) return row;
+  const Row key = keyOf(definition().table, row);
+  const Row stored = store_.fetch(definition().table, key);
+  if (stored.isEmpty()) {
+    QStringList values;
+    for (auto it = key.cbegin(); it != key.cend(); ++it)
+      values << QStringLiteral("%1 %2").arg(it.key(), it.value().toString().trimmed());
+    throw Error(QStringLiteral("Table %1 : la ligne (%2) n'existe plus, supprimée depuis "
+                               "l'affichage de la liste (dans une autre fenêtre ou sur un autre "
+                               "poste).")
+                    .arg(definition().table, values.join(QStringLiteral(", "))));
+  }
+  row.insert(stored);  // the calculated columns of the list stay beside the stored ones
+  return row;
+}
+
 int ListSession::save(Row& row, const Row& originalKey) {
   store_.post(definition().table, row, originalKey);
   return shown(row);

@@ -34,6 +34,11 @@ class ListSession {
   bool search(const QString& text);
 
   Row row(int gridRow) const { return model_->row(gridRow); }
+  // The row shown at gridRow with the values the database holds now (the grid shows them as they
+  // were read): what an edit starts from, so that a change saved meanwhile by another desk is
+  // seen, not refused at the save. Empty when there is no such row; throws Error in French when
+  // the row is gone.
+  Row rowAsStored(int gridRow) const;
   // A new row with the table's defaults (not yet written).
   Row newRow() const { return store_.newRow(definition().table, scope()); }
   // Writes the row (an insert when originalKey is empty), lists the rows again and returns the

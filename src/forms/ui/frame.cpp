@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "forms/ui/companywindow.h"
+
 namespace sorel::ui {
 namespace {
 
@@ -22,6 +24,7 @@ void pressWithEnter(QWidget* window) {
 
 void showInFrame(QWidget* window, QWidget* near) {
   window->setAttribute(Qt::WA_DeleteOnClose);
+  inheritCompany(window, near);
   pressWithEnter(window);
   if (QMdiArea* area = frameOf(near)) {
     QMdiSubWindow* sub = area->addSubWindow(window);
@@ -34,6 +37,7 @@ void showInFrame(QWidget* window, QWidget* near) {
 
 void showEntryInFrame(QWidget* window, QWidget* near) {
   window->setAttribute(Qt::WA_DeleteOnClose);
+  inheritCompany(window, near);
   QMdiArea* area = frameOf(near);
   if (!area) {
     window->show();

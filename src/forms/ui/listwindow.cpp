@@ -123,9 +123,15 @@ void ListWindow::addRow() {
 }
 
 void ListWindow::modifyRow() {
-  const Row row = session_->row(panel_->currentRow());
+  Row row;
+  try {
+    row = session_->rowAsStored(panel_->currentRow());
+  } catch (const Error& error) {
+    showError(error.message());
+    return;
+  }
   if (row.isEmpty()) return;
-  openEntry(row, keyOf(entry_.table, row));
+  openEntry(row, row);  // the values read: a save after another desk changed them is refused
 }
 
 void ListWindow::removeRow() {

@@ -18,9 +18,18 @@ ListDefinition companyList() {
                 {"NUMERO", "Numéro"},
                 {"VILLE", "Ville"},
                 {"CODEPOSTAL", "Code Postal"}});
+  list.columns[0].value = [](const QVariantMap& row) { return declarantCode(row); };
   list.fixedSearchColumn = QStringLiteral("RAISON_SOCIALE");
   list.resetColumns = 3;
   return list;
+}
+
+Row companyKey(const ActiveCompany& company) {
+  if (!company.isOpen()) return {};
+  return {{QStringLiteral("IDENTIFIANT"), company.Identifiant},
+          {QStringLiteral("CLE"), company.Cle},
+          {QStringLiteral("CATEGORIE"), company.Categorie},
+          {QStringLiteral("ETABSECONDAIRE"), company.EtabSecondaire}};
 }
 
 ListDefinition companyPicker() {
@@ -85,8 +94,12 @@ QString deletionQuestion(const Row& company) {
            declarantCode(company));
 }
 
-void deleteCompany(const QSqlDatabase& db, const Row& company, const QString& typed) {
+void requireAdministratorPassword(const QString& typed) {
   if (!Secrets::checkAdministratorPassword(typed.trimmed())) throw Error(kWrongPassword);
+}
+
+void deleteCompany(const QSqlDatabase& db, const Row& company, const QString& typed) {
+  requireAdministratorPassword(typed);
   deleteCompanyRecords(db, company);
 }
 

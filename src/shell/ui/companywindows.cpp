@@ -54,15 +54,26 @@ void Tfrmsocietes::showEvent(QShowEvent* event) {
   ListWindow::showEvent(event);
   try {
     session().model()->refresh();
+    // On the open company, so that "Fermer" keeps it: the first row otherwise.
+    const int open = session().model()->find(companyKey(context_.company));
+    if (open >= 0) panel()->showRows(open);
   } catch (const Error& error) {
     showError(error.message());
   }
 }
 
-void Tfrmsocietes::closeCommand() {
-  context_.company = activeCompanyFromRow(session().row(panel()->currentRow()));
+bool Tfrmsocietes::open(const ActiveCompany& company) {
+  if (opener_) {
+    if (!opener_(company)) return false;
+  } else {
+    context_.company = company;
+  }
   emit companyOpened();
-  ListWindow::closeCommand();
+  return true;
+}
+
+void Tfrmsocietes::closeCommand() {
+  if (open(activeCompanyFromRow(session().row(panel()->currentRow())))) ListWindow::closeCommand();
 }
 
 void Tfrmsocietes::removeRow() {
@@ -73,15 +84,18 @@ void Tfrmsocietes::removeRow() {
   TFrmMotPasse password(this);
   if (password.exec() != QDialog::Accepted) return;
   try {
-    deleteCompany(context_.database(), company, password.text());
+    requireAdministratorPassword(password.text());
   } catch (const Error& error) {
     showError(error.message());
     return;
   }
-  // The company deleted was the one open: no company is open any more.
-  if (context_.company.CodeSociete == declarantCode(company)) {
-    context_.company = ActiveCompany();
-    emit companyOpened();
+  // The open company is closed first, with its windows: "Annuler" keeps them and the company.
+  if (context_.company.CodeSociete == declarantCode(company) && !open(ActiveCompany())) return;
+  try {
+    deleteCompany(context_.database(), company, password.text());
+  } catch (const Error& error) {
+    showError(error.message());
+    return;
   }
   try {
     session().model()->refresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "forms/ui/listwindow.h"
 #include "forms/ui/pickerwindow.h"
@@ -9,13 +10,20 @@ class QLineEdit;
 
 namespace sorel::ui {
 
-// The company list: "Fermer" and a double-click open the company under the cursor; "Supprimer"
-// asks a confirmation naming the company, then the administrator password.
+// The company list: it shows on the open company; "Fermer" and a double-click open the company
+// under the cursor; "Supprimer" asks a confirmation naming the company, then the administrator
+// password.
 class Tfrmsocietes : public ListWindow {
   Q_OBJECT
 
  public:
+  // Makes a company the open one; false, changing nothing, when the user keeps the windows of
+  // the company open now (the one question about their unsaved changes answered "Annuler").
+  using Opener = std::function<bool(const ActiveCompany& company)>;
+
   explicit Tfrmsocietes(ShellContext& context, QWidget* parent = nullptr);
+  // The main window's way of opening a company; alone, the list sets the context itself.
+  void setOpener(Opener opener) { opener_ = std::move(opener); }
 
  signals:
   // The context's company changed: replaced by the row opened, or emptied when the open company
@@ -30,6 +38,11 @@ class Tfrmsocietes : public ListWindow {
  protected:
   EntryWindow* openEntry(Row row, Row originalKey) override;
   void showEvent(QShowEvent* event) override;
+
+ private:
+  bool open(const ActiveCompany& company);
+
+  Opener opener_;
 };
 
 // The company picker: whatever way it closes, SelectedCompanyCode gets the declarant code of

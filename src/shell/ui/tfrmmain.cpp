@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
+#include "forms/ui/companywindow.h"
 #include "forms/ui/entrywindow.h"
 #include "forms/ui/frame.h"
 #include "forms/ui/listwindow.h"
@@ -93,16 +94,29 @@ QAction* TFrmmain::command(const QString& key, const QString& caption, const QIc
     action->setToolTip(
         QStringLiteral("%1\nIndisponible : cette commande n'est pas installée.").arg(caption));
   connect(action, &QAction::triggered, this, [this, key] {
+    const bool onCompany = !kWithoutCompany.contains(key);
     try {
-      if (!kWithoutCompany.contains(key)) context_.requireCompany();
+      if (onCompany) context_.requireCompany();
     } catch (const Error& error) {
       showError(this, error.message());
       return;
     }
+    const QList<QMdiSubWindow*> before = frame_->subWindowList();
     if (const auto run = commands_.value(key)) run();
+    if (!onCompany) return;
+    for (QMdiSubWindow* sub : frame_->subWindowList())
+      if (!before.contains(sub)) markCompanyWindow(sub->widget(), context_.company);
   });
   actions_.insert(key, action);
   return action;
+}
+
+QStringList TFrmmain::companyCommands() const {
+  QStringList keys;
+  for (auto it = commands_.cbegin(); it != commands_.cend(); ++it)
+    if (!kWithoutCompany.contains(it.key())) keys << it.key();
+  keys.sort();
+  return keys;
 }
 
 void TFrmmain::setCommand(const QString& key, std::function<void()> run) {
@@ -387,9 +401,20 @@ void TFrmmain::refreshOpenLists() {
 void TFrmmain::openCompanies() {
   openChild([this] {
     auto* list = new Tfrmsocietes(context_);
+    list->setOpener([this](const ActiveCompany& company) { return openCompany(company); });
     connect(list, &Tfrmsocietes::companyOpened, this, &TFrmmain::showActiveCompany);
     return list;
   });
+}
+
+bool TFrmmain::openCompany(const ActiveCompany& company) {
+  const bool another = company.CodeSociete != context_.company.CodeSociete ||
+                       company.Exercice != context_.company.Exercice;
+  if (another && !closeWindows([](QWidget* window) { return worksOnCompany(window); }))
+    return false;
+  context_.company = company;
+  showActiveCompany();
+  return true;
 }
 
 void TFrmmain::showActiveCompany() {
@@ -399,36 +424,41 @@ void TFrmmain::showActiveCompany() {
 }
 
 void TFrmmain::closeEvent(QCloseEvent* event) {
+  if (closeWindows([](QWidget*) { return true; }))
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool TFrmmain::closeWindows(const std::function<bool(QWidget*)>& which) {
+  QList<QPointer<QMdiSubWindow>> closing;
+  for (QMdiSubWindow* sub : frame_->subWindowList())
+    if (which(sub->widget())) closing << sub;
   // Entry windows changed and not accepted: one question for all of them.
   QList<QPointer<EntryWindow>> changed;
-  for (QMdiSubWindow* sub : frame_->subWindowList())
+  for (const QPointer<QMdiSubWindow>& sub : closing)
     if (auto* entry = qobject_cast<EntryWindow*>(sub->widget());
         entry && entry->result() != EntryWindow::Result::Accepted && entry->hasUnsavedChanges())
       changed << entry;
   if (!changed.isEmpty()) {
     const SaveAnswer answer = askToSaveChanges(this);
-    if (answer == SaveAnswer::Cancel) {
-      event->ignore();
-      return;
-    }
+    if (answer == SaveAnswer::Cancel) return false;
     for (const QPointer<EntryWindow>& entry : changed) {
       if (!entry) continue;
       entry->closeWith(answer == SaveAnswer::Save ? EntryWindow::Result::Accepted
                                                   : EntryWindow::Result::None);
-      if (entry && entry->isVisible()) {  // refused: its message is shown, the quit stops
+      if (entry && entry->isVisible()) {  // refused: its message is shown, the closing stops
         if (auto* sub = qobject_cast<QMdiSubWindow*>(entry->parentWidget()))
           frame_->setActiveSubWindow(sub);
-        event->ignore();
-        return;
+        return false;
       }
     }
   }
-  frame_->closeAllSubWindows();
-  if (!frame_->subWindowList().isEmpty()) {
-    event->ignore();  // an entry window refused to close: its message is shown
-    return;
-  }
-  event->accept();
+  // An entry window that refuses to close shows its message and stays.
+  bool allClosed = true;
+  for (const QPointer<QMdiSubWindow>& sub : closing)
+    if (sub && !sub->close()) allClosed = false;
+  return allClosed;
 }
 
 }  // namespace sorel::ui

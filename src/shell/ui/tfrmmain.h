@@ -37,7 +37,13 @@ class TFrmmain : public QMainWindow, public CommandHost {
   void openChild(const std::function<QWidget*()>& make) override;
   // The key's ribbon buttons and menu items.
   QList<QAction*> actions(const QString& key) const { return actions_.values(key); }
+  // The keys of the commands given an action that work on the open company.
+  QStringList companyCommands() const;
   QMdiArea* frame() const { return frame_; }
+  // Makes company the open one. Another company or exercise first closes every window working on
+  // the one open now, after one question about their unsaved changes; false, nothing changed,
+  // when the user answers "Annuler" or a window refuses to close.
+  bool openCompany(const ActiveCompany& company);
 
  public slots:
   void openCompanies();
@@ -55,6 +61,9 @@ class TFrmmain : public QMainWindow, public CommandHost {
   QWidget* buildHeader();
   QGroupBox* buildScriptBox();
   void refreshOpenLists();
+  // Closes the frame's windows that `which` selects, asking once whether to save the changes of
+  // their entry windows; false when the user cancels or a window stays open.
+  bool closeWindows(const std::function<bool(QWidget*)>& which);
 
   ShellContext& context_;
   Ribbon* ribbon_ = nullptr;

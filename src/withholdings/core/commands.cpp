@@ -52,8 +52,8 @@ const QStringList& dailyTables() {
   return tables;
 }
 
-const QString kOtherExercises =
-    QStringLiteral(" WHERE CODESOCIETE = :codesociete AND EXERCICE <> :exercice");
+const QString kEarlierExercises =
+    QStringLiteral(" WHERE CODESOCIETE = :codesociete AND EXERCICE < :exercice");
 
 }  // namespace
 
@@ -185,15 +185,31 @@ QString correctionMessage(const ExerciseCorrection& correction) {
   return text;
 }
 
-QList<TableCount> otherExerciseCounts(const QSqlDatabase& db, const Scope& scope) {
+QList<TableCount> earlierExerciseCounts(const QSqlDatabase& db, const Scope& scope) {
   requireCompany(scope);
   QList<TableCount> counts;
   for (const QString& table : dailyTables())
     counts << TableCount{
-        table, scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + table + kOtherExercises,
+        table, scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + table + kEarlierExercises,
                       scopeParameters(scope))
                    .toInt()};
   return counts;
+}
+
+QStringList laterExercises(const QSqlDatabase& db, const Scope& scope) {
+  requireCompany(scope);
+  QStringList selects;
+  for (const QString& table : dailyTables())
+    selects << QStringLiteral(
+                   "SELECT EXERCICE FROM %1 WHERE CODESOCIETE = :codesociete AND "
+                   "EXERCICE > :exercice")
+                   .arg(table);
+  QSqlQuery query =
+      runQuery(db, selects.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1"),
+               scopeParameters(scope));
+  QStringList exercises;
+  while (nextRecord(query)) exercises << query.value(0).toString().trimmed();
+  return exercises;
 }
 
 namespace {
@@ -209,20 +225,30 @@ QString countLines(const QList<TableCount>& counts) {
   return text;
 }
 
-}  // namespace
-
-QString cleanQuestion(const QList<TableCount>& counts) {
-  return QStringLiteral("Voulez-vous effacer les enregistrements des autres exercices ?\n") +
-         countLines(counts);
+QString keptLine(const QStringList& later) {
+  if (later.isEmpty()) return {};
+  return QStringLiteral("\nConservé%1 : exercice%1 %2.")
+      .arg(later.size() > 1 ? QStringLiteral("s") : QString(), later.join(QStringLiteral(", ")));
 }
 
-QList<TableCount> cleanOtherExercises(const QSqlDatabase& db, const Scope& scope) {
+}  // namespace
+
+QString cleanQuestion(const Scope& scope, const QList<TableCount>& counts,
+                      const QStringList& later) {
+  return QStringLiteral("Voulez-vous effacer les enregistrements des exercices antérieurs à %1 ?\n")
+             .arg(scope.exercice) +
+         countLines(counts) + keptLine(later);
+}
+
+QList<TableCount> cleanEarlierExercises(const QSqlDatabase& db, const Scope& scope) {
   return procedures::apurement(db, scope);
 }
 
-QString cleanReport(const QList<TableCount>& removed) {
-  return QStringLiteral("Nettoyage effectué : lignes effacées des autres exercices\n") +
-         countLines(removed);
+QString cleanReport(const Scope& scope, const QList<TableCount>& removed,
+                    const QStringList& later) {
+  return QStringLiteral("Nettoyage effectué : lignes effacées des exercices antérieurs à %1\n")
+             .arg(scope.exercice) +
+         countLines(removed) + keptLine(later);
 }
 
 }  // namespace sorel::withholdings

@@ -30,15 +30,19 @@ ExerciseCorrection correctExercise(const QSqlDatabase& db, const Scope& scope);
 QString correctionMessage(const ExerciseCorrection& correction);
 
 // "Nettoyer la base": the rows of the five daily-withholding tables that belong to the scope's
-// company and to another exercise.
+// company and to an exercise before the scope's. The later exercises are kept: their entries may
+// already be keyed.
 using TableCount = sorel::TableCount;
-QList<TableCount> otherExerciseCounts(const QSqlDatabase& db, const Scope& scope);
-// The confirmation question with the count of each table.
-QString cleanQuestion(const QList<TableCount>& counts);
+QList<TableCount> earlierExerciseCounts(const QSqlDatabase& db, const Scope& scope);
+// The company's exercises after the scope's that hold daily withholdings, in order.
+QStringList laterExercises(const QSqlDatabase& db, const Scope& scope);
+// The confirmation question with the count of each table and the later exercises kept.
+QString cleanQuestion(const Scope& scope, const QList<TableCount>& counts,
+                      const QStringList& later);
 // Deletes those rows in one transaction, by the database's APUREMENT; returns what was removed
 // per table.
-QList<TableCount> cleanOtherExercises(const QSqlDatabase& db, const Scope& scope);
-// The message that reports a cleaning.
-QString cleanReport(const QList<TableCount>& removed);
+QList<TableCount> cleanEarlierExercises(const QSqlDatabase& db, const Scope& scope);
+// The message that reports a cleaning, naming the later exercises kept.
+QString cleanReport(const Scope& scope, const QList<TableCount>& removed, const QStringList& later);
 
 }  // namespace sorel::withholdings

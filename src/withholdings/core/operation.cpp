@@ -106,8 +106,7 @@ std::unique_ptr<Operation> Operation::open(const QSqlDatabase& db, const Row& ke
     throw Error(QStringLiteral("L'opération n° %1 n'existe plus dans l'exercice %2.")
                     .arg(key.value(QStringLiteral("NUMERO")).toString(),
                          key.value(QStringLiteral("EXERCICE")).toString()));
-  return std::unique_ptr<Operation>(
-      new Operation(db, header, keyOf(kHeader, header), operationLines(db, header)));
+  return std::unique_ptr<Operation>(new Operation(db, header, header, operationLines(db, header)));
 }
 
 Operation::Operation(QSqlDatabase db, Row header, Row storedKey, const QList<Row>& lines)

@@ -76,7 +76,7 @@ class Operation {
   RecordStore store_;
   Row header_;
   Row stored_;            // the header as last written
-  Row storedKey_;         // empty until written
+  Row storedKey_;         // empty until written; the header as read, then its key once written here
   QVariant provisional_;  // the new operation's number until written: taken at the first write
   QList<WithholdingType> types_;
   std::unique_ptr<LinesModel> lines_;

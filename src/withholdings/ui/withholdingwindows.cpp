@@ -476,11 +476,15 @@ void TFrmsaisie::correctExerciseCommand() {
 
 void TFrmsaisie::cleanCommand() {
   try {
-    const auto counts = withholdings::otherExerciseCounts(session().database(), session().scope());
-    if (!confirm(this, withholdings::cleanQuestion(counts))) return;
-    const auto removed = withholdings::cleanOtherExercises(session().database(), session().scope());
+    const QSqlDatabase db = session().database();
+    const Scope& scope = session().scope();
+    const QStringList later = withholdings::laterExercises(db, scope);
+    if (!confirm(this, withholdings::cleanQuestion(
+                           scope, withholdings::earlierExerciseCounts(db, scope), later)))
+      return;
+    const auto removed = withholdings::cleanEarlierExercises(db, scope);
     refreshAll();
-    showInformation(this, withholdings::cleanReport(removed));
+    showInformation(this, withholdings::cleanReport(scope, removed, later));
   } catch (const Error& error) {
     showError(error.message());
   }

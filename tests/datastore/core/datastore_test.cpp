@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "datastore/core/activecompany.h"
+#include "datastore/core/companyrecords.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
@@ -508,6 +509,113 @@ TEST_F(RecordsTest, AnUpdateThatFindsNoRowIsAFailure) {
   }
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEIII")).toInt(), 1);
   EXPECT_TRUE(scalar(base.db(), QStringLiteral("SELECT RAISONSOCIALE FROM ANNEXEIII")).isNull());
+}
+
+// Two desks edit one row: the save of the desk that read it before the other desk's change is
+// refused with the conflict message and changes nothing, whatever the kind of the column the
+// other desk changed; the row read again saves (every kind of value compares equal to itself).
+TEST_F(RecordsTest, ASaveOfARowAnotherDeskChangedSinceItWasReadIsRefused) {
+  const QString table = QStringLiteral("ANNEXEI");
+  Row row = store.newRow(table, TestDatabase::scope());
+  row.insert({{QStringLiteral("NOMPRENOM"), QStringLiteral("ALI")},
+              {QStringLiteral("DATEDEBUT"), QDateTime(QDate(2023, 1, 1), QTime(0, 0))},
+              {QStringLiteral("REVENUIMPOSABLE"), 1234.567},
+              {QStringLiteral("NBJOURS"), 12.5},
+              {QStringLiteral("ENFANT"), 2}});
+  store.post(table, row);
+  const Row key = keyOf(table, row);
+  RecordStore otherDesk(base.secondConnection());
+  const QList<std::pair<const char*, QVariant>> changes = {
+      {"NOMPRENOM", QStringLiteral("BEN ALI")},
+      {"DATEDEBUT", QDateTime(QDate(2023, 2, 1), QTime(0, 0))},
+      {"REVENUIMPOSABLE", 1234.568},
+      {"NBJOURS", 12.75},
+      {"ENFANT", 3}};
+  int edit = 0;
+  for (const auto& [name, value] : changes) {
+    const QString column = QString::fromLatin1(name);
+    const Row read = store.fetch(table, key);  // this desk opens the row
+    Row theirs = otherDesk.fetch(table, key);
+    const Row theirsRead = theirs;
+    theirs.insert(column, value);
+    otherDesk.post(table, theirs, theirsRead);
+    const QString job = QStringLiteral("EMPLOI %1").arg(++edit);
+    Row mine = read;
+    mine.insert(QStringLiteral("EMPLOIOCCUPE"), job);
+    try {
+      store.post(table, mine, read);
+      ADD_FAILURE() << "a stale save overwrote " << name;
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.message().contains(QStringLiteral("modifiée par un autre poste")))
+          << error.message().toStdString();
+      EXPECT_TRUE(error.message().contains(QStringLiteral("NUMEROORDRE 1")))
+          << error.message().toStdString();
+    }
+    const Row stored = store.fetch(table, key);
+    EXPECT_NE(stored.value(QStringLiteral("EMPLOIOCCUPE")), QVariant(job)) << name;
+    EXPECT_EQ(stored.value(column).toString(), value.toString()) << name;
+    // Read again, the same change saves.
+    Row reread = store.fetch(table, key);
+    const Row rereadAsRead = reread;
+    reread.insert(QStringLiteral("EMPLOIOCCUPE"), job);
+    EXPECT_NO_THROW(store.post(table, reread, rereadAsRead)) << name;
+    EXPECT_EQ(store.fetch(table, key).value(QStringLiteral("EMPLOIOCCUPE")), QVariant(job));
+  }
+}
+
+// A desk still showing a company another desk deleted, or whose code changed, writes nothing for
+// it, by any write path; the company created again takes rows again.
+TEST_F(RecordsTest, WritesForACompanyDeletedMeanwhileAreRefused) {
+  const Scope scope = TestDatabase::scope();
+  Row company{{QStringLiteral("IDENTIFIANT"), QStringLiteral("1234567")},
+              {QStringLiteral("CLE"), QStringLiteral("A")},
+              {QStringLiteral("CATEGORIE"), QStringLiteral("M")},
+              {QStringLiteral("ETABSECONDAIRE"), QStringLiteral("000")},
+              {QStringLiteral("EXERCICE"), 2023}};
+  const QString table = QStringLiteral("ANNEXEII");
+  const auto rows = [&] {
+    return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt();
+  };
+  const QList<std::pair<const char*, std::function<void(Row&)>>> writes = {
+      {"post", [&](Row& row) { store.post(table, row); }},
+      {"postNew", [&](Row& row) { store.postNew(table, row, RecordStore::numberOf(table, row)); }},
+      {"BulkWriter",
+       [&](Row& row) {
+         Transaction transaction(base.db());
+         BulkWriter(base.db(), table).insert(row);
+         transaction.commit();
+       }},
+  };
+  const QList<std::pair<const char*, std::function<void()>>> removals = {
+      {"deleted", [&] { deleteCompanyRecords(base.secondConnection(), company); }},
+      {"code changed",
+       [&] {
+         runQuery(base.secondConnection(),
+                  QStringLiteral("UPDATE SOCIETE SET ETABSECONDAIRE = '001'"));
+       }},
+  };
+  for (const auto& [how, remove] : removals) {
+    RecordStore(base.db()).post(QStringLiteral("SOCIETE"), company);
+    Row opened = store.newRow(table, scope);  // a window opened on the company, then
+    remove();                                 // the other desk deletes it
+    const int before = rows();
+    for (const auto& [path, write] : writes) {
+      Row row = opened;
+      try {
+        write(row);
+        ADD_FAILURE() << path << " wrote for a company " << how;
+      } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("1234567AM000 a été supprimée")))
+            << error.message().toStdString();
+      }
+    }
+    EXPECT_EQ(rows(), before) << how;
+    runQuery(base.db(), QStringLiteral("DELETE FROM SOCIETE"));
+  }
+  // Created again, the company takes rows again.
+  RecordStore(base.db()).post(QStringLiteral("SOCIETE"), company);
+  Row row = store.newRow(table, scope);
+  EXPECT_NO_THROW(store.post(table, row));
 }
 
 // The set-based writes of BulkWriter: the table's null defaults folded into the SQL, an update

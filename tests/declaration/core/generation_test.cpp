@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "datastore/core/error.h"
@@ -177,6 +178,54 @@ TEST_F(Generation, TheFileOfAnAnnexWithoutRowsLeavesWithTheOldSet) {
             (QStringList{QStringLiteral("ANXEMP_1_23_1"), QStringLiteral("ANXEMP_2_22_1"),
                          QStringLiteral("DECEMP_23")}));
   EXPECT_TRUE(QDir(out()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The file names carry neither the declarant nor the century: a folder whose declaration file
+// is another company's, another establishment's or another exercise's is refused, naming both
+// and suggesting a folder of the company's own, and left as it was; the folder of the last
+// generation is remembered per company.
+TEST_F(Generation, AFolderHoldingAnotherDeclarationIsRefused) {
+  const QStringList others = {QStringLiteral("7654321BM000DECEMP_23 2023"),
+                              QStringLiteral("1234567AM001DECEMP_23 2023"),
+                              QStringLiteral("1234567AM000DECEMP_22 2022")};
+  for (const QString& other : others) {
+    SCOPED_TRACE(other.toStdString());
+    const QString code = other.left(12);
+    const QString name = other.mid(12, 9);
+    const QString exercise = other.right(4);
+    QTemporaryDir folder;
+    QFile filed(QDir(folder.path()).filePath(name));
+    ASSERT_TRUE(filed.open(QIODevice::WriteOnly));
+    const QByteArray record =
+        "000" + code.toLatin1() + exercise.toLatin1() + "1111111" + QByteArray(12, ' ') + "\r\n";
+    filed.write(record);
+    filed.close();
+    try {
+      generateDeclaration(db(), test::company(db()), 0, folder.path());
+      ADD_FAILURE() << "generated beside another declaration";
+    } catch (const Error& error) {
+      for (const QString& named :
+           {QStringLiteral("de %1 pour l'exercice %2").arg(code, exercise),
+            QStringLiteral("de 1234567AM000 pour l'exercice 2023"), name,
+            QStringLiteral("un dossier par société"),
+            QDir::toNativeSeparators(
+                QDir(folder.path()).filePath(QStringLiteral("1234567AM000-2023")))})
+        EXPECT_TRUE(error.message().contains(named)) << error.message().toStdString();
+    }
+    EXPECT_EQ(fileNames(folder.path()), QStringList{name});
+    EXPECT_EQ(contents(filed.fileName()), record);
+  }
+  // Its own declaration of the exercise is replaced, and the folder remembered for the company.
+  QTemporaryDir settings;
+  qputenv("SOREL_SETTINGS", QFile::encodeName(settings.filePath(QStringLiteral("s.ini"))));
+  generateDeclaration(db(), test::company(db()), 0, out());
+  rememberFolder(test::kCompany, out());
+  EXPECT_NO_THROW(generateDeclaration(db(), test::company(db()), 0, out()));
+  EXPECT_EQ(rememberedFolder(test::kCompany), QFileInfo(out()).absoluteFilePath());
+  EXPECT_EQ(rememberedFolder(QStringLiteral("7654321BM000")), QString());
+  EXPECT_TRUE(generationDoneMessage(test::company(db()), out())
+                  .contains(QStringLiteral("Société Témoin (1234567AM000), exercice 2023")));
+  qunsetenv("SOREL_SETTINGS");
 }
 
 TEST_F(Generation, EmptyOrMissingDirectoryAndUnknownKindAreRefused) {

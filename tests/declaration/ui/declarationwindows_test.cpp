@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 
 #include "datastore/core/sql.h"
 #include "declaration/core/declarationfixture.h"
+#include "declaration/core/generation.h"
 #include "declaration/ui/declarationwindows.h"
 #include "forms/core/rowsmodel.h"
 #include "support/testdatabase.h"
@@ -70,6 +72,8 @@ class DeclarationWindowsTest : public QObject {
     ShellContext context{&base.data(), test::company(base.db()), {}};
     QTemporaryDir out;
     test::BoxCloser boxes;
+    QTemporaryDir settings;  // where the window remembers the company's folder
+    qputenv("SOREL_SETTINGS", QFile::encodeName(settings.filePath(QStringLiteral("s.ini"))));
 
     ui::TFrmgenerationdeclaration window(context);
     window.show();
@@ -89,7 +93,11 @@ class DeclarationWindowsTest : public QObject {
     window.kind()->setCurrentIndex(2);  // Redressement
     window.directory()->setText(out.path());
     window.findChild<QPushButton*>(QStringLiteral("Bitnok"))->click();
-    QCOMPARE(boxes.texts.last(), QStringLiteral("Fichiers de déclaration Crées"));
+    QCOMPARE(boxes.texts.last(), declaration::generationDoneMessage(context.company, out.path()));
+    // The next generation window of the company starts in the same folder.
+    QCOMPARE(ui::TFrmgenerationdeclaration(context).directory()->text(),
+             QFileInfo(out.path()).absoluteFilePath());
+    qunsetenv("SOREL_SETTINGS");
     const QStringList files = QDir(out.path()).entryList(QDir::Files);
     QCOMPARE(files, QStringList({u"ANXEMP_2_23_1"_s, u"ANXEMP_3_23_1"_s, u"DECEMP_23"_s}));
     QFile annex(out.filePath(QStringLiteral("ANXEMP_3_23_1")));

@@ -240,6 +240,29 @@ TEST_F(BrowseTest, AFailedPostLeavesTheTableAsItWas) {
   EXPECT_EQ(shown(*tiers.model(), 1), QStringList{QStringLiteral("SEPT")});
 }
 
+// An edit starts from the row as stored now, not as the grid read it: another desk's change made
+// since is shown and saved over without a refusal; a row gone meanwhile is named.
+TEST_F(BrowseTest, AnEditStartsFromTheRowAsStoredNow) {
+  addThirdParty(store, 7, QStringLiteral("SEPT"));
+  tiers.open();
+  runQuery(base.secondConnection(),
+           QStringLiteral("UPDATE TIERS SET NOMBENEFICIAIRE = 'SEPT BIS' WHERE CODE = 7"));
+  Row row = tiers.rowAsStored(0);
+  EXPECT_EQ(row.value(QStringLiteral("NOMBENEFICIAIRE")).toString().trimmed(),
+            QStringLiteral("SEPT BIS"));
+  const Row read = row;
+  row.insert(QStringLiteral("ADRESSE"), QStringLiteral("RUE 7"));
+  EXPECT_NO_THROW(tiers.save(row, read));
+  runQuery(base.secondConnection(), QStringLiteral("DELETE FROM TIERS"));
+  try {
+    tiers.rowAsStored(0);
+    ADD_FAILURE() << "a deleted row was edited";
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.message().contains(QStringLiteral("CODE 7")))
+        << error.message().toStdString();
+  }
+}
+
 TEST_F(BrowseTest, ATitleClickKeepsTheFilterOfACallersStatement) {
   ListSession types(base.db(), withholdingTypePicker());
   types.open(typesOfAnnex(2));

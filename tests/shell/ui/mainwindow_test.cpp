@@ -15,16 +15,22 @@
 
 #include "annexes/core/annexdescriptor.h"
 #include "annexes/ui/annexlistwindow.h"
+#include "building/ui/buildingwindows.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/secrets.h"
 #include "datastore/core/sql.h"
+#include "declaration/ui/declarationwindows.h"
+#include "exchange/ui/exchangewindows.h"
+#include "forms/ui/companywindow.h"
 #include "forms/ui/entrywindow.h"
 #include "reference/ui/referencewindows.h"
 #include "shell/ui/companywindows.h"
 #include "shell/ui/tfrmmain.h"
 #include "support/testdatabase.h"
 #include "support/widgettesting.h"
+#include "tej/ui/tejwindows.h"
+#include "withholdings/ui/withholdingwindows.h"
 
 using namespace sorel;
 
@@ -36,6 +42,16 @@ ActiveCompany testCompany() {
   c.Exercice = test::TestDatabase::scope().exercice;
   c.RaisonSociale = QStringLiteral("STE ALPHA");
   return c;
+}
+
+// A company of the list, name padded as the entry window stores it.
+Row companyRow(const char* identifiant, const char* cle, const char* etab, const char* name) {
+  return {{QStringLiteral("IDENTIFIANT"), QString::fromLatin1(identifiant)},
+          {QStringLiteral("CLE"), QString::fromLatin1(cle)},
+          {QStringLiteral("CATEGORIE"), QStringLiteral("M")},
+          {QStringLiteral("ETABSECONDAIRE"), QString::fromLatin1(etab)},
+          {QStringLiteral("RAISON_SOCIALE"), QString::fromLatin1(name).leftJustified(40)},
+          {QStringLiteral("EXERCICE"), 2023}};
 }
 
 QList<ui::EntryWindow*> entriesIn(ui::TFrmmain& main) {
@@ -410,6 +426,116 @@ class MainWindowTest : public QObject {
   }
 
   // Procedure calls run once and a read that fails part-way is reported, not called a success.
+  // Every window working on the company names it in its title; opening another company closes
+  // them all after one question ("Annuler" keeps them and the company), leaves the windows of
+  // shared data open, and nothing written since reaches the company closed.
+  void switchingCompanyClosesEveryWindowOfTheCompany() {
+    test::TestDatabase base;
+    RecordStore store(base.db());
+    Row alpha = companyRow("1234567", "A", "000", "STE ALPHA");
+    Row alphaSfax = companyRow("1234567", "A", "001", "STE ALPHA SFAX");
+    store.post(QStringLiteral("SOCIETE"), alpha);
+    store.post(QStringLiteral("SOCIETE"), alphaSfax);
+    ShellContext context{&base.data()};
+    ui::TFrmmain main(context);
+    ui::registerReferenceCommands(main);
+    ui::registerAnnexCommands(main);
+    ui::registerDeclarationCommands(main);
+    ui::registerWithholdingCommands(main);
+    ui::registerBuildingCommands(main);
+    ui::registerTejCommands(main);
+    ui::registerExchangeCommands(main);
+    main.show();
+    QVERIFY(main.openCompany(activeCompanyFromRow(alpha)));
+    const QString alphaTitle = QStringLiteral("STE ALPHA (1234567AM000), exercice 2023");
+
+    // Every command on the company, one entry window with a change, and the third parties.
+    const QStringList commands = main.companyCommands();
+    QVERIFY(commands.contains(QStringLiteral("TFrmgenerationdeclaration")));
+    {
+      // The commands that ask before acting are answered No (Qt's own caption) and do nothing.
+      test::Answer no(QStringLiteral("&No"));
+      for (const QString& key : commands) main.actions(key).value(0)->trigger();
+    }
+    action(main, "TFrmAnnexeII")->trigger();
+    main.frame()
+        ->activeSubWindow()
+        ->widget()
+        ->findChild<QPushButton*>(QStringLiteral("Ajouter"))
+        ->click();
+    QPointer<ui::EntryWindow> entry = entriesIn(main).value(0);
+    QVERIFY(entry);
+    QTest::keyClicks(qobject_cast<QLineEdit*>(entry->field(QStringLiteral("RAISONSOCIALE"))),
+                     QStringLiteral("X"));
+    QVERIFY(entry->hasUnsavedChanges());
+    action(main, "TFrmtiersgrille")->trigger();
+    QWidget* thirdParties = main.frame()->activeSubWindow()->widget();
+    QVERIFY(!ui::worksOnCompany(thirdParties));
+    QList<QPointer<QWidget>> opened;
+    for (QMdiSubWindow* sub : main.frame()->subWindowList()) {
+      if (sub->widget() == thirdParties) continue;
+      QVERIFY2(ui::worksOnCompany(sub->widget()), qPrintable(sub->windowTitle()));
+      QVERIFY2(sub->windowTitle().endsWith(alphaTitle), qPrintable(sub->windowTitle()));
+      opened << sub->widget();
+    }
+    QVERIFY(opened.contains(entry.data()));
+
+    // The company list shows on the open company, with the establishment in its code.
+    main.openCompanies();
+    auto* list = qobject_cast<ui::Tfrmsocietes*>(main.frame()->activeSubWindow()->widget());
+    QVERIFY(list);
+    auto* grid = list->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    QCOMPARE(grid->model()->index(grid->currentIndex().row(), 0).data().toString(),
+             QStringLiteral("1234567AM000"));
+    const int sfax = grid->currentIndex().row() == 0 ? 1 : 0;
+    QCOMPARE(grid->model()->index(sfax, 0).data().toString(), QStringLiteral("1234567AM001"));
+
+    // "Annuler": the switch does not happen, every window stays.
+    grid->selectRow(sfax);
+    {
+      test::Answer cancel(QStringLiteral("Annuler"));
+      list->findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
+      QCOMPARE(cancel.texts, QStringList{QStringLiteral("Enregistrer les modifications ?")});
+    }
+    QCOMPARE(context.company.CodeSociete, QStringLiteral("1234567AM000"));
+    for (const QPointer<QWidget>& window : opened) QVERIFY(window && window->isVisible());
+
+    // "Non": the changes are dropped, every window of the company closes, the others stay.
+    {
+      test::Answer discard(QStringLiteral("Non"));
+      list->findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
+      QCOMPARE(discard.texts.size(), 1);
+    }
+    QCOMPARE(context.company.CodeSociete, QStringLiteral("1234567AM001"));
+    QCOMPARE(main.findChild<QLabel*>(QStringLiteral("societeactive"))->text(),
+             QStringLiteral("STE ALPHA SFAX   1234567AM001  Exercice: 2023"));
+    QTRY_VERIFY(std::none_of(opened.cbegin(), opened.cend(),
+                             [](const QPointer<QWidget>& window) { return bool(window); }));
+    QTRY_COMPARE(main.frame()->subWindowList().size(), 1);
+    QCOMPARE(main.frame()->subWindowList().value(0)->widget(), thirdParties);
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
+
+    // A row added now belongs to the open company.
+    action(main, "TFrmAnnexeII")->trigger();
+    QVERIFY(main.frame()->activeSubWindow()->windowTitle().endsWith(
+        QStringLiteral("STE ALPHA SFAX (1234567AM001), exercice 2023")));
+    main.frame()
+        ->activeSubWindow()
+        ->widget()
+        ->findChild<QPushButton*>(QStringLiteral("Ajouter"))
+        ->click();
+    QCOMPARE(entriesIn(main).value(0)->record().row().value(QStringLiteral("IDENTIFIANT")),
+             QVariant(QStringLiteral("1234567AM001")));
+
+    // Opening the list and closing it on the company it shows changes nothing.
+    main.openCompanies();
+    QWidget* again = main.frame()->activeSubWindow()->widget();
+    const int windows = int(main.frame()->subWindowList().size());
+    again->findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
+    QCOMPARE(context.company.CodeSociete, QStringLiteral("1234567AM001"));
+    QTRY_COMPARE(int(main.frame()->subWindowList().size()), windows - 1);
+  }
+
   void scriptBoxRunsProceduresAndReportsAFailedRead() {
     test::TestDatabase base;
     ShellContext context{&base.data()};

@@ -443,11 +443,13 @@ TEST_F(WithholdingsTest, CorrectExerciseRefusesATakenNumberAndMovesNothing) {
             before);
 }
 
-TEST_F(WithholdingsTest, CleaningRemovesOnlyTheActiveCompanysOtherExercises) {
-  // Last year's bookkeeping of the company and of the other establishment.
+TEST_F(WithholdingsTest, CleaningRemovesOnlyTheActiveCompanysEarlierExercises) {
+  // Last year's bookkeeping of the company and of the other establishment, and next year's of the
+  // company, already keyed.
   const Scope lastYear{fixture.scope.codeSociete, QStringLiteral("2022")};
   const Scope otherLastYear{fixture.otherEstablishment.codeSociete, QStringLiteral("2022")};
-  for (const Scope& s : {lastYear, otherLastYear}) {
+  const Scope nextYear{fixture.scope.codeSociete, QStringLiteral("2024")};
+  for (const Scope& s : {lastYear, otherLastYear, nextYear}) {
     runQuery(db,
              QStringLiteral("INSERT INTO RTENUEALASOURCERECAP (CODESOCIETE, EXERCICE, NUMERO, "
                             "CODE) VALUES (:c, :e, 1, 101)"),
@@ -466,18 +468,25 @@ TEST_F(WithholdingsTest, CleaningRemovesOnlyTheActiveCompanysOtherExercises) {
     rebate.insert(QStringLiteral("CODE"), 102);
     RecordStore(db).post(QStringLiteral("RISTOURNE"), rebate);
   }
-  const QList<TableCount> counts = otherExerciseCounts(db, fixture.scope);
+  const QList<TableCount> counts = earlierExerciseCounts(db, fixture.scope);
   QStringList described;
   for (const TableCount& c : counts) described << QStringLiteral("%1=%2").arg(c.table).arg(c.rows);
   EXPECT_EQ(described,
             (QStringList{u"RTENUEALASOURCERECAP=1"_s, u"RTENUEALASOURCE=2"_s,
                          u"RETENUEPERSONNEL=1"_s, u"RISTOURNE=1"_s, u"RETENUECLIENT=0"_s}));
-  EXPECT_TRUE(cleanQuestion(counts).contains(QStringLiteral("RTENUEALASOURCE : 2 lignes")));
+  const QStringList later = laterExercises(db, fixture.scope);
+  EXPECT_EQ(later, QStringList{QStringLiteral("2024")});
+  const QString question = cleanQuestion(fixture.scope, counts, later);
+  EXPECT_TRUE(question.contains(QStringLiteral("RTENUEALASOURCE : 2 lignes")))
+      << question.toStdString();
+  EXPECT_TRUE(question.contains(QStringLiteral("antérieurs à 2023"))) << question.toStdString();
+  EXPECT_TRUE(question.contains(QStringLiteral("Conservé : exercice 2024")))
+      << question.toStdString();
   const int total = scalar(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM RTENUEALASOURCE) + "
                                               "(SELECT COUNT(*) FROM RETENUEPERSONNEL) FROM "
                                               "RDB$DATABASE"))
                         .toInt();
-  const QList<TableCount> removed = cleanOtherExercises(db, fixture.scope);
+  const QList<TableCount> removed = cleanEarlierExercises(db, fixture.scope);
   QStringList removedText;
   for (const TableCount& c : removed)
     removedText << QStringLiteral("%1=%2").arg(c.table).arg(c.rows);
@@ -486,9 +495,11 @@ TEST_F(WithholdingsTest, CleaningRemovesOnlyTheActiveCompanysOtherExercises) {
                                       "COUNT(*) FROM RETENUEPERSONNEL) FROM RDB$DATABASE"))
                 .toInt(),
             total - 3);
-  for (const TableCount& c : otherExerciseCounts(db, fixture.scope)) EXPECT_EQ(c.rows, 0);
-  // The other establishment keeps its last year; the company keeps this year.
+  for (const TableCount& c : earlierExerciseCounts(db, fixture.scope)) EXPECT_EQ(c.rows, 0);
+  // The other establishment keeps its last year; the company keeps this year and the next.
   EXPECT_EQ(linesOf(db, otherLastYear, 1).size(), 2);
+  EXPECT_EQ(linesOf(db, nextYear, 1).size(), 2);
+  EXPECT_EQ(laterExercises(db, fixture.scope), later);
   EXPECT_EQ(linesOf(db, fixture.scope, 1).size(), fixture.operations[0].lines.size());
   expectConsistent(db);
 }
@@ -602,16 +613,40 @@ TEST_F(WithholdingsTest, CommandLineRunsTheExerciseCommandsAndKeepsOperationsWho
   EXPECT_EQ(out.trimmed(), correctionMessage({1, {}}));
   db = base.db();  // the connection was handed to the command line and back
   expectConsistent(db);
+  // The operation moved to 2024 lies after the exercise: listed as kept, never removed; the
+  // operation moved back to 2022 is listed, and removed only with --yes.
+  const auto rowsOf = [&](const char* exercise) {
+    QString rows;
+    base.cli({QStringLiteral("sql"),
+              QStringLiteral("SELECT COUNT(*) FROM RTENUEALASOURCE WHERE EXERCICE = '%1'")
+                  .arg(QLatin1String(exercise))},
+             &rows);
+    return rows.split(u'\n').value(1).trimmed().toInt();
+  };
+  redate(1, QDateTime(QDate(2022, 6, 1), QTime(0, 0)));
+  EXPECT_EQ(base.cli(QStringList{QStringLiteral("correct-exercise")} + company, &out, &err), 0)
+      << err.toStdString();
+  const int lastYear = rowsOf("2022");
+  const int nextYear = rowsOf("2024");
+  ASSERT_GT(lastYear, 0);
+  ASSERT_GT(nextYear, 0);
   EXPECT_EQ(base.cli(QStringList{QStringLiteral("clean-other-exercises")} + company, &out, &err),
             0);
   EXPECT_TRUE(out.contains(QStringLiteral("RTENUEALASOURCERECAP;1"))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("RTENUEALASOURCE;1"))) << out.toStdString();
-  EXPECT_EQ(
-      base.cli({QStringLiteral("sql"),
-                QStringLiteral("SELECT COUNT(*) FROM RTENUEALASOURCE WHERE EXERCICE = '2024'")},
-               &out),
-      0);
-  EXPECT_EQ(out.split(u'\n').value(1).trimmed(), QStringLiteral("0"));
+  EXPECT_TRUE(out.contains(QStringLiteral("RTENUEALASOURCE;%1").arg(lastYear)))
+      << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("conservés : 2024"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("--yes"))) << out.toStdString();
+  EXPECT_EQ(rowsOf("2022"), lastYear);
+  EXPECT_EQ(base.cli(QStringList{QStringLiteral("clean-other-exercises"), QStringLiteral("--yes")} +
+                         company,
+                     &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("RTENUEALASOURCE;%1").arg(lastYear)))
+      << out.toStdString();
+  EXPECT_EQ(rowsOf("2022"), 0);
+  EXPECT_EQ(rowsOf("2024"), nextYear);
   db = base.db();  // the connection was handed to the command line and back
   expectConsistent(db);
 }
