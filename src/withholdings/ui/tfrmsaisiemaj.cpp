@@ -61,7 +61,7 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   binder_ = new EntryBinder(*this, context_);
   binder_->addLookup(thirdPartyLookup(context_));
 
-  auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+  QVBoxLayout* layout = body();
   // The base window's OK / Annuler / fermer give way to this window's own buttons.
   for (const char* name : {"OK", "Annuler", "fermer"})
     if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) button->hide();
@@ -90,12 +90,17 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   typeRows_ = std::make_unique<RowsModel>(withholdings::typeHelpColumns());
   types_->setModel(typeRows_.get());
   types_->verticalHeader()->hide();
-  types_->horizontalHeader()->setStretchLastSection(false);
+  // The number and the rate whole, the designation in the room left (whole in its tooltip).
+  QHeaderView* typeHeader = types_->horizontalHeader();
+  typeHeader->setStretchLastSection(false);
+  typeHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+  typeHeader->setSectionResizeMode(1, QHeaderView::Stretch);
+  types_->setTextElideMode(Qt::ElideRight);
   help_->addTab(types_, QStringLiteral("Types des Retenues"));
   help_->setMinimumWidth(330);
   help_->setMaximumWidth(420);
   middle->addWidget(help_, 2);
-  layout->insertLayout(layout->count() - 2, middle, 1);
+  layout->insertLayout(layout->count() - 1, middle, 1);
 
   // The header's totals under the grid.
   auto* totals = new QHBoxLayout;
@@ -107,9 +112,9 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   totals->addWidget(new QLabel(QStringLiteral("Montant Retenue"), this));
   totals->addWidget(held_);
   totals->addStretch();
-  layout->insertLayout(layout->count() - 2, totals);
+  layout->insertLayout(layout->count() - 1, totals);
 
-  auto* buttons = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+  QHBoxLayout* buttons = buttonStrip();
   const auto add = [&](const QString& caption, void (TFrmsaisiemaj::*slot)()) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(caption);
@@ -167,7 +172,6 @@ void TFrmsaisiemaj::showHelp(int column) {
           : QString();
   try {
     typeRows_->setStatement(context_.database(), withholdings::typesOfCategory(category));
-    types_->resizeColumnToContents(0);
   } catch (const Error& error) {
     showError(this, error.message());
   }
