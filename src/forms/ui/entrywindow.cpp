@@ -301,7 +301,10 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
             qBound(60, fontMetrics().horizontalAdvance(QString(width + 1, QLatin1Char('0'))) + 16,
                    kWidestField));
       }
-      if (date) edit->setToolTip(QStringLiteral("jj/mm/aaaa"));
+      if (date) {
+        edit->setToolTip(QStringLiteral("jj/mm/aaaa"));
+        edit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+      }
       edit->setText(record_.shownText(column));
       edit->setCursorPosition(0);  // a long text shows its start
       connect(edit, &QLineEdit::textEdited, this,

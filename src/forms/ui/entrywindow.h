@@ -24,7 +24,7 @@ namespace sorel::ui {
 //   F10, wherever the focus is: accepted (the company window also saves and closes at once); a
 //   line under the buttons says that the row will be saved when the window closes.
 //   Escape: as the close box.
-//   F4 in a field with a "…" button beside it: presses that button.
+//   F4 or a double-click in a field with a "…" button beside it: presses that button.
 //   "OK": accepted and close; "Annuler": cancelled and close; "fermer": none and close; all three
 //   are explicit. The close box closes as things stand: accepted saves; changed and not
 //   accepted asks "Enregistrer les modifications ?" (Oui / Non / Annuler); unchanged closes.

@@ -195,6 +195,7 @@ TejLineGroup::TejLineGroup(ShellContext& context, EntryWindow& window)
   qobject_cast<QFormLayout*>(layout())->insertRow(0, head);
   setExpanded(false);
   setEnabled(false);
+  state_->setText(state());
 }
 
 void TejLineGroup::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,13 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   middle->addWidget(help_, 2);
   layout->insertLayout(layout->count() - 1, middle, 1);
 
+  // A rate typed other than its type's is said under the grid, for the line under the cursor.
+  rateNotice_ = new QLabel(this);
+  rateNotice_->setObjectName(QStringLiteral("AvisTaux"));
+  rateNotice_->setStyleSheet(QStringLiteral("color: #9c5700; font-weight: bold;"));
+  rateNotice_->hide();
+  layout->insertWidget(layout->count() - 1, rateNotice_);
+
   // The header's totals under the grid.
   auto* totals = new QHBoxLayout;
   gross_ = totalBox(QStringLiteral("MONTANTBRUT"), this);
@@ -134,6 +142,9 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   connect(closeButton, &QPushButton::clicked, this, [this] { closeInFrame(this); });
 
   connect(grid_, &LineGrid::columnEntered, this, &TFrmsaisiemaj::showHelp);
+  connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &TFrmsaisiemaj::showRateNotice);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &TFrmsaisiemaj::showRateNotice);
   connect(grid_, &LineGrid::refused, this,
           [this](const QString& message) { showError(this, message); });
   headerWritten(record().row());
@@ -175,6 +186,14 @@ void TFrmsaisiemaj::showHelp(int column) {
   } catch (const Error& error) {
     showError(this, error.message());
   }
+}
+
+void TFrmsaisiemaj::showRateNotice() {
+  const QModelIndex at = grid_->currentIndex();
+  const QString notice =
+      at.isValid() ? operation_->rateNotice(grid_->lines()->line(at.row())) : QString();
+  rateNotice_->setText(notice);
+  rateNotice_->setVisible(!notice.isEmpty());
 }
 
 void TFrmsaisiemaj::addLine() {
