@@ -57,7 +57,7 @@ void showEntryInFrame(QWidget* window, QWidget* near) {
   for (QWidget* w = near; w && !list; w = w->parentWidget()) list = qobject_cast<QMdiSubWindow*>(w);
   QMdiSubWindow* sub = framed(area, window);  // the frame's now, no longer near's
   QObject::connect(
-      sub, &QObject::destroyed, area,
+      window, &QObject::destroyed, area,
       [area, list] {
         if (list && area->subWindowList().contains(list)) area->setActiveSubWindow(list);
       },
