@@ -16,15 +16,24 @@
 using namespace sorel;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The company, a third party and one supplier line of type 11 (Annexe II).
+void addOneDailyLine(const QSqlDatabase& db) {
+  test::addCompany(db);
+  test::addThirdParty(db, 1, u"1"_s, u"1"_s, u"A"_s);
+  test::addLine(db, {.operation = 1, .code = 1, .type = 11, .gross = 100, .withheld = 3});
+}
+
+}  // namespace
+
 class BuildingWindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
   void creationWindowCreatesAnnouncesASecondRunAndRefusesAReversedPeriod() {
     test::TestDatabase base;
-    test::addCompany(base.db());
-    test::addThirdParty(base.db(), 1, u"1"_s, u"1"_s, u"A"_s);
-    test::addLine(base.db(), {.operation = 1, .code = 1, .type = 11, .gross = 100, .withheld = 3});
+    addOneDailyLine(base.db());
     ShellContext context{&base.data(), test::company(base.db()), {}};
 
     {
@@ -65,9 +74,7 @@ class BuildingWindowsTest : public QObject {
   // refused naming its box, and nothing is created.
   void creationPeriodIsTypedWithEnterAndCheckedBox() {
     test::TestDatabase base;
-    test::addCompany(base.db());
-    test::addThirdParty(base.db(), 1, u"1"_s, u"1"_s, u"A"_s);
-    test::addLine(base.db(), {.operation = 1, .code = 1, .type = 11, .gross = 100, .withheld = 3});
+    addOneDailyLine(base.db());
     ShellContext context{&base.data(), test::company(base.db()), {}};
     ui::TFrmcreationannexes window(context);
     window.show();
