@@ -10,25 +10,19 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "annexes/ui/annexlistwindow.h"
-#include "building/ui/buildingwindows.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
 #include "datastore/core/tdatadeclaration.h"
-#include "declaration/ui/declarationwindows.h"
-#include "exchange/ui/exchangewindows.h"
 #include "forms/core/shellcontext.h"
 #include "forms/ui/application.h"
 #include "forms/ui/focusmark.h"
 #include "forms/ui/messages.h"
-#include "reference/ui/referencewindows.h"
 #include "report/ui/reportpreview.h"
+#include "shell/ui/everycommand.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
 #include "startup/workingfolder.h"
-#include "tej/ui/tejwindows.h"
-#include "withholdings/ui/withholdingwindows.h"
 
 namespace {
 
@@ -105,13 +99,7 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerReportPrints(context);  // before any window that prints opens
 
   sorel::ui::TFrmmain frmmain(context);
-  sorel::ui::registerReferenceCommands(frmmain);
-  sorel::ui::registerAnnexCommands(frmmain);
-  sorel::ui::registerDeclarationCommands(frmmain);
-  sorel::ui::registerWithholdingCommands(frmmain);
-  sorel::ui::registerBuildingCommands(frmmain);
-  sorel::ui::registerTejCommands(frmmain);
-  sorel::ui::registerExchangeCommands(frmmain);
+  sorel::ui::registerEveryCommand(frmmain);
   addAboutBox(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager

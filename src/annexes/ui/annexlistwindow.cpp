@@ -86,6 +86,12 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
   if (annex_.certificates) page->insertWidget(2, buildCertificateGroup());
   buildMenu();
   refreshTotals();
+  // Whatever changes the listed rows (a deletion, a search, a refresh after a write) counts the
+  // annex again.
+  const QAbstractItemModel* rows = session().model();
+  connect(rows, &QAbstractItemModel::modelReset, this, &AnnexListWindow::refreshTotals);
+  connect(rows, &QAbstractItemModel::rowsRemoved, this, &AnnexListWindow::refreshTotals);
+  connect(rows, &QAbstractItemModel::rowsInserted, this, &AnnexListWindow::refreshTotals);
 }
 
 QWidget* AnnexListWindow::buildTotals() {

@@ -16,7 +16,10 @@
 #include "building/core/salaries.h"
 #include "datastore/core/error.h"
 #include "forms/ui/commandhost.h"
+#include "forms/ui/frame.h"
+#include "forms/ui/keyboard.h"
 #include "forms/ui/messages.h"
+#include "withholdings/core/printchoices.h"
 
 namespace sorel::ui {
 namespace {
@@ -119,13 +122,18 @@ TFrmcreationannexes::TFrmcreationannexes(ShellContext& context, QWidget* parent)
   layout->addLayout(buttons);
   layout->addStretch();
   connect(ok, &QPushButton::clicked, this, &TFrmcreationannexes::create);
-  connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(cancel, &QPushButton::clicked, this, [this] { closeInFrame(this); });
+  // Enter goes from "Du" to "Au", then to OK.
+  moveWithEnter({dateDu_, dateAu_, ok});
 }
 
 void TFrmcreationannexes::create() {
   if (!companyOpen(this, context_)) return;
   QString report;
   try {
+    withholdings::checkPeriodDays(dateDu_->date(), dateAu_->date());
+    withholdings::checkPeriodInExercise(dateDu_->date(), dateAu_->date(),
+                                        context_.company.Exercice);
     std::optional<BusyCursor> busy(std::in_place);
     const building::CreationPlan plan = building::planCreation(
         context_.database(), context_.company, dateDu_->date(), dateAu_->date());
@@ -140,7 +148,7 @@ void TFrmcreationannexes::create() {
     return;
   }
   showInformation(this, report);
-  close();
+  closeInFrame(this);
 }
 
 TFrmimportationpaie::TFrmimportationpaie(ShellContext& context, QWidget* parent)
@@ -186,7 +194,7 @@ TFrmimportationpaie::TFrmimportationpaie(ShellContext& context, QWidget* parent)
   buttons->addWidget(close);
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &TFrmimportationpaie::import);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  connect(close, &QPushButton::clicked, this, [this] { closeInFrame(this); });
 }
 
 void TFrmimportationpaie::import() {

@@ -26,7 +26,7 @@ void takeEntry(ImportTarget& target, const EntryDefinition& entry) {
 ImportTarget annexTarget(const annexes::AnnexDescriptor& annex) {
   ImportTarget target;
   target.table = annex.table;
-  target.caption = QStringLiteral("Annexe") + annex.name.section(u' ', 1);
+  target.caption = QStringLiteral("Annexe ") + annex.name.section(u' ', 1);
   target.fixedColumns = annex.spreadsheetColumns;
   target.modelFile = annex.spreadsheetModel;
   target.padded = annex.padded;
@@ -170,9 +170,11 @@ const QList<ImportTarget>& importTargets() {
 
 const ImportTarget& importTarget(const QString& tableOrCaption) {
   const QString wanted = tableOrCaption.trimmed();
+  // "Annexe I" is also found written "AnnexeI", as it used to be listed.
+  const auto joined = [](QString text) { return text.remove(QLatin1Char(' ')); };
   for (const ImportTarget& target : importTargets())
     if (target.table.compare(wanted, Qt::CaseInsensitive) == 0 ||
-        target.caption.compare(wanted, Qt::CaseInsensitive) == 0)
+        joined(target.caption).compare(joined(wanted), Qt::CaseInsensitive) == 0)
       return target;
   QStringList names;
   for (const ImportTarget& target : importTargets()) names << target.table;

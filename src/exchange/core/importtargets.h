@@ -18,7 +18,7 @@ namespace sorel::exchange {
 // for every table, every button and the import window.
 struct ImportTarget {
   QString table;    // ANNEXEI, TIERS, …
-  QString caption;  // the import window's name for it ("AnnexeI", "Tiers", "Sociétés")
+  QString caption;  // the import window's name for it ("Annexe I", "Tiers", "Sociétés")
   // Columns read from A, B, C, … of the table's model; empty: read by the headings of row 1.
   QStringList fixedColumns;
   QString modelFile;         // "annexe1.xls"; empty: no model

@@ -13,8 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -59,7 +62,20 @@ class FrenchNumber : public QValidator {
   bool negative_;
 };
 
-const QString kDateMask = QStringLiteral("00/00/0000;_");
+// See makeMaskedEdit.
+class MaskedEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    // A click puts the cursor where it lands; any other way in starts at the first character.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason)
+      setSelection(int(displayText().size()), -int(displayText().size()));
+  }
+};
 
 QHash<QString, QList<EntryWindow::Extension>>& extensions() {
   static QHash<QString, QList<EntryWindow::Extension>> byTable;
@@ -67,6 +83,16 @@ QHash<QString, QList<EntryWindow::Extension>>& extensions() {
 }
 
 }  // namespace
+
+QString dateMask() {
+  return QStringLiteral("00/00/0000;_");
+}
+
+QLineEdit* makeMaskedEdit(const QString& mask, QWidget* parent) {
+  auto* edit = new MaskedEdit(parent);
+  edit->setInputMask(mask);
+  return edit;
+}
 
 TableWrites& TableWrites::instance() {
   static TableWrites writes;
@@ -78,10 +104,17 @@ void EntryWindow::addExtension(const QString& table, Extension extension) {
 }
 
 void EntryWindow::addSection(QWidget* section) {
-  section->setParent(this);
-  body_->insertWidget(body_->count() - 2, section);  // above the stretch and the buttons
-  for (QWidget* control : section->findChildren<QWidget*>())
-    if (control->focusPolicy() & Qt::TabFocus) control->installEventFilter(this);
+  body_->insertWidget(body_->count() - 1, section);  // above the stretch
+  // After the last field in the order of Tab and Enter, before the buttons.
+  QWidget* previous = nullptr;
+  for (const EntryField& field : definition_.fields)
+    if (QWidget* editor = fields_.value(field.key()); editor && !field.hidden) previous = editor;
+  for (QWidget* control : section->findChildren<QWidget*>()) {
+    if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+    control->installEventFilter(this);
+    if (previous) QWidget::setTabOrder(previous, control);
+    previous = control;
+  }
 }
 
 void EntryWindow::addSaveSteps(std::function<void(const Row&)> check,
@@ -98,7 +131,18 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
       save_(std::move(save)) {
   setWindowTitle(definition_.title);
   setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(this);
+  // The fields in a scrolled part, the buttons and the accepted line under it.
+  auto* outer = new QVBoxLayout(this);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("Defilement"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // the fields take the keyboard, not their frame
+  auto* content = new QWidget(scroll_);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  scroll_->setWidget(content);
+  outer->addWidget(scroll_, 1);
 
   // One form per group, in the order the groups first appear; fields without a group first,
   // spread over formColumns forms side by side.
@@ -123,7 +167,7 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
       layout->addLayout(side);
     } else {
       auto* box =
-          new QGroupBox(definition_.sideTitledGroups.contains(group) ? QString() : group, this);
+          new QGroupBox(definition_.sideTitledGroups.contains(group) ? QString() : group, content);
       auto* inner = new QHBoxLayout(box);
       if (definition_.sideTitledGroups.contains(group)) inner->addWidget(sideTitle(group, box));
       inner->addLayout(form, 1);
@@ -178,11 +222,20 @@ EntryWindow::EntryWindow(const EntryDefinition& definition, QList<ColumnInfo> co
   f10->setContext(Qt::WidgetWithChildrenShortcut);
   connect(f10, &QShortcut::activated, this, &EntryWindow::acceptByF10);
   layout->addStretch();
-  layout->addLayout(buttons);
+  outer->addLayout(buttons);
+  acceptedLine_ = new QLabel(
+      QStringLiteral("Fiche acceptée (F10) : elle sera enregistrée à la fermeture de la fenêtre."),
+      this);
+  acceptedLine_->setObjectName(QStringLiteral("FicheAcceptee"));
+  acceptedLine_->setStyleSheet(
+      QStringLiteral("background: #e2f0d9; color: #255e14; font-weight: bold; padding: 3px;"));
+  acceptedLine_->hide();
+  outer->addWidget(acceptedLine_);
   connect(ok, &QPushButton::clicked, this, [this] { closeWith(Result::Accepted); });
   connect(cancel, &QPushButton::clicked, this, [this] { closeWith(Result::Cancelled); });
   connect(close, &QPushButton::clicked, this, [this] { closeWith(Result::None); });
   body_ = layout;
+  buttons_ = buttons;
   for (const Extension& extension : extensions().value(definition_.table.toUpper()))
     extension(*this);
   setMinimumWidth(560);
@@ -234,9 +287,10 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
       break;
     }
     default: {
-      auto* edit = new QLineEdit(this);
-      if (const int width = record_.maxLength(column)) edit->setMaxLength(width);
       const ColumnInfo* info = record_.columnInfo(column);
+      const bool date = field.kind == FieldKind::Date || (info && holdsDate(*info));
+      QLineEdit* edit = date ? makeMaskedEdit(dateMask(), this) : new QLineEdit(this);
+      if (const int width = record_.maxLength(column)) edit->setMaxLength(width);
       // Numbers to the right in a short box; texts as wide as their column allows.
       if (info && holdsNumber(*info)) {
         edit->setAlignment(Qt::AlignRight);
@@ -247,11 +301,12 @@ QWidget* EntryWindow::makeField(const EntryField& field) {
             qBound(60, fontMetrics().horizontalAdvance(QString(width + 1, QLatin1Char('0'))) + 16,
                    kWidestField));
       }
-      if (field.kind == FieldKind::Date || (info && holdsDate(*info))) {
-        edit->setInputMask(kDateMask);
+      if (date) {
         edit->setToolTip(QStringLiteral("jj/mm/aaaa"));
+        edit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
       }
       edit->setText(record_.shownText(column));
+      edit->setCursorPosition(0);  // a long text shows its start
       connect(edit, &QLineEdit::textEdited, this,
               [this, column](const QString& text) { record_.setText(column, text); });
       editor = edit;
@@ -294,6 +349,7 @@ void EntryWindow::showValue(const EntryField& field) {
   const QSignalBlocker quiet(editor);
   if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     edit->setText(record_.shownText(field.column));
+    if (!edit->hasFocus()) edit->setCursorPosition(0);  // a long text shows its start
   } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
     box->setCurrentIndex(choiceIndex(field.choices, value, field.codeWidth));
   } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
@@ -346,6 +402,7 @@ void EntryWindow::leaveField(const EntryField& field) {
       record_.setText(field.column, edit->text());
     record_.leave(field.column);
     edit->setText(record_.shownText(field.column));
+    edit->setCursorPosition(0);
   }
   if (leaveHook_) leaveHook_(field.key());
 }
@@ -353,18 +410,27 @@ void EntryWindow::leaveField(const EntryField& field) {
 bool EntryWindow::acceptsText(const EntryField& field) {
   auto* edit = qobject_cast<QLineEdit*>(fields_.value(field.key()));
   const ColumnInfo* info = record_.columnInfo(field.column);
-  if (!edit || edit->isReadOnly() || !info) return true;
+  // A window closing (or closed) asks nothing more of its fields.
+  if (!edit || edit->isReadOnly() || !info || settled_ || !isVisible()) return true;
   const QString problem = textProblem(*info, edit->text());
   if (problem.isEmpty()) return true;
   record_.setText(field.column, edit->text());  // kept as typed: nothing is lost
+  const QPointer<QLineEdit> alive = edit;
   showError(this, fieldMessage(field, problem));
+  // The message's own event loop may have seen the window closed and freed meanwhile.
+  if (!alive || settled_) return false;
   edit->setFocus(Qt::OtherFocusReason);
   edit->selectAll();
   return false;
 }
 
+void EntryWindow::setResult(Result result) {
+  result_ = result;
+  acceptedLine_->setVisible(result_ == Result::Accepted && !settled_);
+}
+
 void EntryWindow::acceptByF10() {
-  result_ = Result::Accepted;
+  setResult(Result::Accepted);
   if (definition_.postOnF10) closeInFrame(this);
 }
 
@@ -378,16 +444,25 @@ bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
       for (const EntryField& field : definition_.fields)
         if (fields_.value(field.key()) == watched) {
           leaveField(field);
-          // Said once the focus has settled: a message box inside a focus change loses it.
+          // Said once the focus has settled: a message box inside a focus change loses it. The
+          // window may be closing by then (the focus left for "Annuler"): nothing is said.
           if (const ColumnInfo* info = record_.columnInfo(field.column);
               info && !textProblem(*info, record_.text(field.column)).isEmpty())
-            QTimer::singleShot(0, this, [this, key = field.key()] {
-              if (const EntryField* left = definition_.field(key)) acceptsText(*left);
+            QTimer::singleShot(0, this, [self = QPointer<EntryWindow>(this), key = field.key()] {
+              if (!self || self->settled_ || !self->isVisible()) return;
+              if (const EntryField* left = self->definition_.field(key)) self->acceptsText(*left);
             });
         }
     justLeft_ = nullptr;
     return QWidget::eventFilter(watched, event);
   }
+  // A double-click in a field with a "…" button beside it presses the button, as F4 does.
+  if (event->type() == QEvent::MouseButtonDblClick)
+    for (auto it = pickButtons_.cbegin(); it != pickButtons_.cend(); ++it)
+      if (fields_.value(it.key()) == watched && it.value()->isEnabled()) {
+        it.value()->click();
+        return true;
+      }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool memo = qobject_cast<QPlainTextEdit*>(watched) != nullptr;
@@ -410,6 +485,15 @@ bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
   return QWidget::eventFilter(watched, event);
+}
+
+void EntryWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape that no control took (a grid's cell editor takes its own): as the close box.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    closeInFrame(this);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void EntryWindow::moveFocus(bool forward) {
@@ -440,7 +524,7 @@ void EntryWindow::moveFocus(bool forward) {
 }
 
 void EntryWindow::closeWith(Result result) {
-  result_ = result;
+  setResult(result);
   explicitClose_ = true;
   closeInFrame(this);
 }
@@ -479,15 +563,29 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
     if (save && !saveChanges()) {
       // Refused: the window stays open, in edit, and is no longer accepted, so that the close
       // box asks instead of posting again.
-      result_ = Result::None;
+      setResult(Result::None);
       explicitClose_ = false;
       event->ignore();
       return;
     }
     settled_ = true;
+    acceptedLine_->hide();
   }
   event->accept();
   emit closed();
+}
+
+QSize EntryWindow::sizeHint() const {
+  // All the fields without scrolling, with the buttons and the line under them.
+  const QWidget* content = scroll_->widget();
+  QSize size = content->sizeHint();
+  if (const QLayout* outer = layout()) {
+    const QMargins m = outer->contentsMargins();
+    size += QSize(m.left() + m.right() + scroll_->verticalScrollBar()->sizeHint().width(),
+                  m.top() + m.bottom() + outer->spacing() * 2 + buttons_->sizeHint().height() +
+                      (acceptedLine_->isVisible() ? acceptedLine_->sizeHint().height() : 0));
+  }
+  return size.expandedTo(minimumSize());
 }
 
 bool EntryWindow::saveChanges() {

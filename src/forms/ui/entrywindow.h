@@ -7,6 +7,9 @@
 #include "forms/core/entrydefinition.h"
 
 class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class QPushButton;
 class QToolButton;
@@ -18,13 +21,16 @@ namespace sorel::ui {
 // refusal keeps it open with the message naming the field.
 //   Enter / Up arrow: next / previous control of the tab order, wrapping; Enter on a button
 //   presses it.
-//   F10, wherever the focus is: accepted (the company window also saves and closes at once).
-//   F4 in a field with a "…" button beside it: presses that button.
+//   F10, wherever the focus is: accepted (the company window also saves and closes at once); a
+//   line under the buttons says that the row will be saved when the window closes.
+//   Escape: as the close box.
+//   F4 or a double-click in a field with a "…" button beside it: presses that button.
 //   "OK": accepted and close; "Annuler": cancelled and close; "fermer": none and close; all three
 //   are explicit. The close box closes as things stand: accepted saves; changed and not
 //   accepted asks "Enregistrer les modifications ?" (Oui / Non / Annuler); unchanged closes.
 //   A refused save keeps the window open and no longer accepted, so that the close box asks
 //   instead of posting again.
+// The fields scroll when the window is smaller than they need; the buttons stay in view.
 class EntryWindow : public QWidget {
   Q_OBJECT
 
@@ -62,8 +68,15 @@ class EntryWindow : public QWidget {
   // table of its own): called when such a window is made.
   using Extension = std::function<void(EntryWindow& window)>;
   static void addExtension(const QString& table, Extension extension);
-  // Places a widget above the buttons; its controls follow Enter, Up and F10 like the fields.
+  // Places a widget above the buttons; its controls follow Enter, Up and F10 like the fields and
+  // come after them in the order of Tab and Enter.
   void addSection(QWidget* section);
+  // The scrolled part of the window, fields first; what a window adds goes above its last item
+  // (the stretch): body()->insertLayout(body()->count() - 1, ...).
+  QVBoxLayout* body() const { return body_; }
+  // The strip of buttons under the scrolled part.
+  QHBoxLayout* buttonStrip() const { return buttons_; }
+  QSize sizeHint() const override;
   // When the window closes accepted: check runs before the row is saved (an Error refuses the
   // close, nothing saved), after runs once it is saved, with the row as saved.
   void addSaveSteps(std::function<void(const Row& row)> check,
@@ -76,6 +89,7 @@ class EntryWindow : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   // Saves the row as the window closes accepted; false, with the message shown and the field
   // named in it focused, when it is refused.
@@ -88,6 +102,7 @@ class EntryWindow : public QWidget {
   void leaveField(const EntryField& field);
   void moveFocus(bool forward);
   void acceptByF10();
+  void setResult(Result result);
   // The field's text is a value its column can hold; otherwise says why and keeps the focus.
   bool acceptsText(const EntryField& field);
 
@@ -101,6 +116,9 @@ class EntryWindow : public QWidget {
   QList<std::function<void(const Row&)>> checks_;
   QList<std::function<void(const Row&)>> afters_;
   QVBoxLayout* body_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QLabel* acceptedLine_ = nullptr;
   bool focused_ = false;
   bool explicitClose_ = false;  // closed by a button: no question asked
   bool settled_ = false;        // saved or discarded: closing does nothing more
@@ -108,6 +126,13 @@ class EntryWindow : public QWidget {
   QHash<QString, QToolButton*> pickButtons_;
   QWidget* justLeft_ = nullptr;  // left by Enter or Up: its focus-out is not a second leave
 };
+
+// A one-line field typed through a mask (a date): taking the focus from the keyboard or from the
+// program, it selects its whole text with the cursor at its start, so that what is typed at once
+// fills it from the first character.
+QLineEdit* makeMaskedEdit(const QString& mask, QWidget* parent);
+// The mask of a date typed jj/mm/aaaa.
+QString dateMask();
 
 // Tells every list that an entry window (or a statement of the script box) wrote rows of a table,
 // so that the lists of that table, also those opened after the entry window, read their rows

@@ -21,6 +21,13 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* opt
   painter->restore();
 }
 
+int FocusMarkStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                              QStyleHintReturn* returned) const {
+  // Alt pressed and released alone goes to the menu bar; the underlined letters always show.
+  if (hint == SH_MenuBar_AltKeyNavigation || hint == SH_UnderlineShortcut) return 1;
+  return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
 void installFocusMark() {
   QApplication::setStyle(new FocusMarkStyle(QStyleFactory::create(QApplication::style()->name())));
 }

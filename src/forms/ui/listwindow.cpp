@@ -1,6 +1,7 @@
 #include "forms/ui/listwindow.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -143,6 +144,15 @@ void ListWindow::removeRow() {
   } catch (const Error& error) {
     showError(error.message());
   }
+}
+
+void ListWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape that no control took closes the list.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    closeInFrame(this);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ListWindow::closeCommand() {

@@ -58,6 +58,7 @@ class ListWindow : public QWidget {
   virtual void activateRow() { modifyRow(); }
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   // Opens the entry window on a row (originalKey empty for a new one), beside the list.
   virtual EntryWindow* openEntry(Row row, Row originalKey);
   // The entry window of a row, not yet shown; its saves go through this list's session.

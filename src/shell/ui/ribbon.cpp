@@ -13,16 +13,17 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
   setDocumentMode(true);
   setStyleSheet(QStringLiteral(
       "QTabWidget#Ribbon QToolBar { background: #f3f6fa; border-bottom: 1px solid #c8d3e0; }"
-      "QTabWidget#Ribbon QToolButton { padding: 4px 8px; }"
-      "QTabBar::tab { padding: 5px 16px; }"
+      "QTabWidget#Ribbon QToolButton { padding: 1px 6px; }"
+      "QTabBar::tab { padding: 3px 14px; }"
       "QTabBar::tab:selected { color: #1f4e79; font-weight: bold; }"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QToolBar* Ribbon::addPage(const QString& title) {
-  auto* page = new QToolBar(title, this);
-  page->setObjectName(title);
-  page->setIconSize(QSize(32, 32));
+  const QString plain = QString(title).remove(QLatin1Char('&'));
+  auto* page = new QToolBar(plain, this);
+  page->setObjectName(plain);
+  page->setIconSize(QSize(24, 24));
   page->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   page->setMovable(false);
   addTab(page, title);

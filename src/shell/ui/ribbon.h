@@ -14,6 +14,7 @@ class Ribbon : public QTabWidget {
 
  public:
   explicit Ribbon(QWidget* parent = nullptr);
+  // A page whose tab reads title; an "&" before a letter makes Alt+letter show it.
   QToolBar* addPage(const QString& title);
   void addCommand(QToolBar* page, QAction* action);
 };

@@ -66,7 +66,6 @@ TFrmmain::TFrmmain(ShellContext& context, QWidget* parent)
   frame_->setBackground(QColor(0xe8, 0xee, 0xf5));
   buildRibbon();
   buildMenus();
-  buildQuickAccess();
   layout->addWidget(buildHeader());
   layout->addWidget(ribbon_);
   layout->addWidget(buildScriptBox());
@@ -136,7 +135,7 @@ void TFrmmain::openChild(const std::function<QWidget*()>& make) {
 }
 
 void TFrmmain::buildRibbon() {
-  QToolBar* annexes = ribbon_->addPage(QStringLiteral("Annexes"));
+  QToolBar* annexes = ribbon_->addPage(QStringLiteral("&Annexes"));
   for (int i = 0; i < 7; ++i) {
     QAction* action = command(QString::fromLatin1(kAnnexWindows[i]),
                               QStringLiteral("Annexe %1").arg(QString::fromLatin1(kRomans[i])),
@@ -151,7 +150,7 @@ void TFrmmain::buildRibbon() {
                                        QStringLiteral("Génération Fichiers"),
                                        glyphIcon(QStringLiteral("⇩"), kAnnexColour)));
 
-  QToolBar* daily = ribbon_->addPage(QStringLiteral("Retenues Quotidiènnes"));
+  QToolBar* daily = ribbon_->addPage(QStringLiteral("Retenues &Quotidiènnes"));
   const QList<std::pair<const char*, const char*>> dailyCommands = {
       {"TFrmsaisie", "Retenues Frs et Autres"},
       {"TFrmretenuespersonnel", "Retenues Impôt Sur Salaires"},
@@ -165,7 +164,7 @@ void TFrmmain::buildRibbon() {
         daily, command(QString::fromLatin1(key), QString::fromUtf8(caption),
                        glyphIcon(QString::fromLatin1(dailyGlyphs[glyph++]), kDailyColour)));
 
-  QToolBar* tools = ribbon_->addPage(QStringLiteral("Traitements et Outils"));
+  QToolBar* tools = ribbon_->addPage(QStringLiteral("Traitements et &Outils"));
   ribbon_->addCommand(
       tools, command(QStringLiteral("TFrmcreationannexes"),
                      QStringLiteral("Créations Annexes à partir des Retenues Quotidiènnes"),
@@ -185,7 +184,7 @@ void TFrmmain::buildRibbon() {
                       command(QStringLiteral("ExecuterScript"), QStringLiteral("Exécuter Script"),
                               glyphIcon(QStringLiteral("SQL"), kToolsColour)));
 
-  QToolBar* settings = ribbon_->addPage(QStringLiteral("Paramètres"));
+  QToolBar* settings = ribbon_->addPage(QStringLiteral("Pa&ramètres"));
   const QList<std::tuple<const char*, const char*, const char*>> settingCommands = {
       {"Tfrmsocietes", "Sociétés", "S"},
       {"TFrmtyperetenue", "Types Retenues", "%"},
@@ -197,7 +196,7 @@ void TFrmmain::buildRibbon() {
     ribbon_->addCommand(settings, command(QString::fromLatin1(key), QString::fromUtf8(caption),
                                           glyphIcon(QString::fromUtf8(mark), kSettingsColour)));
 
-  QToolBar* generation = ribbon_->addPage(QStringLiteral("Génération Fichier"));
+  QToolBar* generation = ribbon_->addPage(QStringLiteral("&Génération Fichier"));
   ribbon_->addCommand(generation, command(QStringLiteral("TFrmgenerationdeclaration"),
                                           QStringLiteral("Génération Fichier"),
                                           glyphIcon(QStringLiteral("⇩"), kAnnexColour)));
@@ -207,7 +206,7 @@ void TFrmmain::buildRibbon() {
 }
 
 void TFrmmain::buildMenus() {
-  QMenu* parametres = menuBar()->addMenu(QStringLiteral("Parametres"));
+  QMenu* parametres = menuBar()->addMenu(QStringLiteral("&Parametres"));
   parametres->addAction(
       command(QStringLiteral("TFrminitialisation"), QStringLiteral("Initialisation")));
   parametres->addAction(command(QStringLiteral("Tfrmsocietes"), QStringLiteral("Sociétés")));
@@ -216,7 +215,7 @@ void TFrmmain::buildMenus() {
   parametres->addAction(command(QStringLiteral("TFrmMotPasseAdmin"),
                                 QStringLiteral("Mot de Passe d'administration")));
 
-  QMenu* saisie = menuBar()->addMenu(QStringLiteral("Saisie"));
+  QMenu* saisie = menuBar()->addMenu(QStringLiteral("&Saisie"));
   saisie->addAction(
       command(QStringLiteral("TFrmTableaurecap"), QStringLiteral("Tableau Récapitulatif")));
   for (int i = 0; i < 6; ++i)
@@ -244,19 +243,19 @@ void TFrmmain::buildMenus() {
       saisie->addAction(command(QString::fromLatin1(key), QString::fromUtf8(caption)));
   }
 
-  QMenu* declaration = menuBar()->addMenu(QStringLiteral("Déclaration"));
+  QMenu* declaration = menuBar()->addMenu(QStringLiteral("&Déclaration"));
   declaration->addAction(command(QStringLiteral("TFrmgenerationdeclaration"),
                                  QStringLiteral("Génération des Fichiers  de la Déclaration")));
   // Present and without action, as they have always been.
   declaration->addAction(QStringLiteral("Vérification des Fichiers"));
   declaration->addAction(QStringLiteral("Declaration Employeur"));
-  QMenu* sortie = menuBar()->addMenu(QStringLiteral("Sortie"));
+  QMenu* sortie = menuBar()->addMenu(QStringLiteral("Sorti&e"));
   sortie->addAction(QStringLiteral("Quitter Application"))
       ->setObjectName(QStringLiteral("QuitterApplication"));
 }
 
-void TFrmmain::buildQuickAccess() {
-  QToolBar* bar = addToolBar(QStringLiteral("Accès rapide"));
+QToolBar* TFrmmain::buildQuickAccess(QWidget* parent) {
+  auto* bar = new QToolBar(QStringLiteral("Accès rapide"), parent);
   bar->setObjectName(QStringLiteral("AccesRapide"));
   bar->setMovable(false);
   bar->setIconSize(QSize(18, 18));
@@ -265,11 +264,16 @@ void TFrmmain::buildQuickAccess() {
       bar->addAction(look->standardIcon(QStyle::SP_ArrowLeft), QStringLiteral("Précédent"));
   previous->setObjectName(QStringLiteral("EcranPrecedent"));
   previous->setToolTip(QStringLiteral("Aller vers Ecran Précédant"));
+  previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)});
+  previous->setShortcutContext(Qt::ApplicationShortcut);
   connect(previous, &QAction::triggered, frame_, &QMdiArea::activatePreviousSubWindow);
   QAction* next =
       bar->addAction(look->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Suivant"));
   next->setObjectName(QStringLiteral("EcranSuivant"));
   next->setToolTip(QStringLiteral("Aller vers Ecran Suivant"));
+  next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
+  next->setShortcutContext(Qt::ApplicationShortcut);
   connect(next, &QAction::triggered, frame_, &QMdiArea::activateNextSubWindow);
   QAction* companies = command(QStringLiteral("Tfrmsocietes"), QStringLiteral("Sociétés"),
                                glyphIcon(QStringLiteral("S"), kSettingsColour));
@@ -284,21 +288,26 @@ void TFrmmain::buildQuickAccess() {
     const ExternalCommand calc = calculatorCommand();
     if (!calc.program.isEmpty()) QProcess::startDetached(calc.program, calc.arguments);
   });
+  return bar;
 }
 
+// One compact row, so that the frame keeps the height of the screen: logo, title and active
+// company, the quick-access bar, the notices, "Quitter".
 QWidget* TFrmmain::buildHeader() {
   auto* header = new QWidget(this);
+  header->setObjectName(QStringLiteral("EnTete"));
   auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(4, 2, 4, 2);
+  row->setContentsMargins(2, 0, 2, 0);
   auto* logo = new QLabel(header);
   logo->setObjectName(QStringLiteral("Logo"));
-  logo->setPixmap(productLogo(56));
+  logo->setPixmap(productLogo(32));
   row->addWidget(logo);
 
   auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
   auto* title = new QLabel(QStringLiteral("Sorel Déclaration d'Employeur 2023"), header);
   title->setObjectName(QStringLiteral("Titre"));
-  title->setStyleSheet(QStringLiteral("font-size: 17pt; font-weight: bold; color: #1f4e79;"));
+  title->setStyleSheet(QStringLiteral("font-size: 11pt; font-weight: bold; color: #1f4e79;"));
   texts->addWidget(title);
   auto* company = new QHBoxLayout;
   auto* caption = new QLabel(QStringLiteral("Société Active"), header);
@@ -306,27 +315,28 @@ QWidget* TFrmmain::buildHeader() {
   activeCompany_ = new QLabel(QStringLiteral("Societeactive"), header);
   activeCompany_->setObjectName(QStringLiteral("societeactive"));
   activeCompany_->setStyleSheet(QStringLiteral(
-      "background: #fff8dc; border: 1px solid #d9c77a; padding: 2px 8px; color: #7a2e00; "
+      "background: #fff8dc; border: 1px solid #d9c77a; padding: 0px 8px; color: #7a2e00; "
       "font-weight: bold;"));
   company->addWidget(caption);
   company->addWidget(activeCompany_);
   company->addStretch();
   texts->addLayout(company);
   row->addLayout(texts, 1);
+  row->addWidget(buildQuickAccess(header));
 
+  // The notices on two lines of small type.
   auto* notices =
-      new QLabel(QStringLiteral("Pour les Types Identifiants \nMatricule Fiscal\n"
-                                "* La Catégorie du conrtibuable doit être différente de E\n"
+      new QLabel(QStringLiteral("Pour les Types Identifiants Matricule Fiscal :  * La Catégorie du "
+                                "conrtibuable doit être différente de E\n"
                                 "* Numéro de l'établissement secondaire du contribuable doit "
                                 "obligatoirement être égal à 000"),
                  header);
   notices->setObjectName(QStringLiteral("Avis"));
-  notices->setStyleSheet(QStringLiteral("color: #8b0000; font-size: 8pt;"));
+  notices->setStyleSheet(QStringLiteral("color: #8b0000; font-size: 7pt;"));
   row->addWidget(notices);
   auto* quit = new QPushButton(QStringLiteral("Quitter"), header);
   quit->setObjectName(QStringLiteral("Quitter"));
   quit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  quit->setMinimumHeight(40);
   connect(quit, &QPushButton::clicked, this, &QWidget::close);
   row->addSpacing(12);
   row->addWidget(quit);

@@ -12,6 +12,7 @@ class QLabel;
 class QMdiArea;
 class QPlainTextEdit;
 class QTableWidget;
+class QToolBar;
 
 namespace sorel::ui {
 
@@ -57,7 +58,7 @@ class TFrmmain : public QMainWindow, public CommandHost {
   QAction* command(const QString& key, const QString& caption, const QIcon& icon = {});
   void buildRibbon();
   void buildMenus();
-  void buildQuickAccess();
+  QToolBar* buildQuickAccess(QWidget* parent);
   QWidget* buildHeader();
   QGroupBox* buildScriptBox();
   void refreshOpenLists();

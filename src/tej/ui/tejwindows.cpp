@@ -1,6 +1,7 @@
 #include "tej/ui/tejwindows.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -77,9 +78,11 @@ TejFields::TejFields(ShellContext& context, const tej::ExtrasGroup& group, const
       });
       editor = box;
     } else {
-      auto* edit = new QLineEdit(this);
+      // A date typed jj/mm/aaaa through the mask of the other date fields.
+      auto* edit =
+          f.kind == FieldKind::Date ? makeMaskedEdit(dateMask(), this) : new QLineEdit(this);
       if (const int max = record_->maxLength(f.column); max > 0) edit->setMaxLength(max);
-      if (f.kind == FieldKind::Date) edit->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
+      if (f.kind == FieldKind::Date) edit->setToolTip(QStringLiteral("jj/mm/aaaa"));
       connect(edit, &QLineEdit::textEdited, this,
               [this, f](const QString& text) { record_->setText(f.column, text); });
       connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
@@ -106,13 +109,40 @@ void TejFields::load(const Row& key) {
     const QSignalBlocker quiet(editor);
     if (auto* box = qobject_cast<QComboBox*>(editor))
       box->setCurrentIndex(qMax(0, choiceIndex(f.choices, stored.value(f.column), f.codeWidth)));
-    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
       edit->setText(record_->text(f.column));
+      edit->setCursorPosition(0);  // the start shown, and typed from at once
+    }
   }
 }
 
 QWidget* TejFields::field(const QString& column) const {
   return fields_.value(column);
+}
+
+void TejFields::checkTyped() const {
+  for (const EntryField& f : group_.definition.fields)
+    if (const ColumnInfo* info = record_->columnInfo(f.column))
+      if (const QString problem = textProblem(*info, record_->text(f.column)); !problem.isEmpty())
+        throw Error(QStringLiteral("Groupe TEJ : ") + fieldMessage(f, problem));
+}
+
+QString TejFields::explain(const Error& error) const {
+  // The user knows the fields by their captions, not by the table's columns.
+  for (const EntryField& f : group_.definition.fields) {
+    const ColumnInfo* info = record_->columnInfo(f.column);
+    if (f.column.compare(error.facts().column, Qt::CaseInsensitive) != 0 || !info) continue;
+    const QString typed = record_->text(f.column);
+    QString problem = textProblem(*info, typed);
+    if (problem.isEmpty() && holdsNumber(*info))
+      problem = QStringLiteral("« %1 » n'est pas un nombre.").arg(typed);
+    if (problem.isEmpty())
+      problem = QStringLiteral("« %1 » n'est pas accepté (%2 caractères au plus).")
+                    .arg(typed)
+                    .arg(info->width);
+    return QStringLiteral("Groupe TEJ : ") + fieldMessage(f, problem);
+  }
+  return QStringLiteral("Groupe TEJ : ") + error.message();
 }
 
 Row TejFields::values(const Row& entryRow) const {
@@ -130,11 +160,13 @@ TejGroup::TejGroup(ShellContext& context, const tej::ExtrasGroup& group, EntryWi
   window.addSaveSteps(
       [this](const Row& row) {
         const Row key = group_.keyOf(row);
-        if (!key.isEmpty()) try {
-            checkValues(context_.database(), group_.definition.table, values(row));
-          } catch (const Error& error) {
-            throw Error(QStringLiteral("Groupe TEJ : ") + error.message());
-          }
+        if (key.isEmpty()) return;
+        checkTyped();
+        try {
+          checkValues(context_.database(), group_.definition.table, values(row));
+        } catch (const Error& error) {
+          throw Error(explain(error));
+        }
       },
       [this](const Row& row) {
         if (group_.keyOf(row).isEmpty()) return;
@@ -149,8 +181,21 @@ TejLineGroup::TejLineGroup(ShellContext& context, EntryWindow& window)
   state_ = new QLabel(this);
   state_->setObjectName(QStringLiteral("EtatLigne"));
   state_->setStyleSheet(QStringLiteral("color: #1f4e79;"));
-  qobject_cast<QFormLayout*>(layout())->insertRow(0, state_);
+  // Folded at first, so that the lines keep the room: the arrow or Alt+T opens it.
+  toggle_ = new QToolButton(this);
+  toggle_->setObjectName(QStringLiteral("DeplierTEJ"));
+  toggle_->setCheckable(true);
+  toggle_->setFocusPolicy(Qt::NoFocus);
+  toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toggle_->setToolTip(QStringLiteral("Afficher ou masquer les champs TEJ de la ligne (Alt+T)"));
+  connect(toggle_, &QToolButton::toggled, this, &TejLineGroup::setExpanded);
+  auto* head = new QHBoxLayout;
+  head->addWidget(toggle_);
+  head->addWidget(state_, 1);
+  qobject_cast<QFormLayout*>(layout())->insertRow(0, head);
+  setExpanded(false);
   setEnabled(false);
+  state_->setText(state());
 }
 
 void TejLineGroup::showEvent(QShowEvent* event) {
@@ -163,10 +208,9 @@ void TejLineGroup::attach() {
   grid_ = window_.findChild<LineGrid*>();
   if (!grid_) return;
   // Under the lines and their totals, and after the grid in the order of Tab and Enter.
-  if (auto* layout = qobject_cast<QVBoxLayout*>(window_.layout())) {
-    layout->removeWidget(this);
-    layout->insertWidget(layout->count() - 2, this);
-  }
+  QVBoxLayout* body = window_.body();
+  body->removeWidget(this);
+  body->insertWidget(body->count() - 1, this);
   QWidget* previous = grid_;
   for (const EntryField& f : group_.definition.fields) {
     QWidget::setTabOrder(previous, fields_.value(f.column));
@@ -211,11 +255,28 @@ QString TejLineGroup::state() const {
 void TejLineGroup::edited() {
   if (key_.isEmpty()) return;
   try {
+    checkTyped();
     tej::saveExtras(context_.database(), group_.definition.table, values(key_));
   } catch (const Error& error) {
     // The typed value stays in its field for correction.
-    showError(this, QStringLiteral("Groupe TEJ : ") + error.message());
+    showError(this, error.message().startsWith(QStringLiteral("Groupe TEJ")) ? error.message()
+                                                                             : explain(error));
   }
+}
+
+void TejLineGroup::setExpanded(bool expanded) {
+  auto* form = qobject_cast<QFormLayout*>(layout());
+  for (const EntryField& f : group_.definition.fields)
+    form->setRowVisible(fields_.value(f.column), expanded);
+  toggle_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+  toggle_->setText(expanded ? QStringLiteral("Masquer") : QStringLiteral("Afficher"));
+  toggle_->setChecked(expanded);
+}
+
+bool TejLineGroup::event(QEvent* event) {
+  // Alt+T opens the group before going into it.
+  if (event->type() == QEvent::Shortcut) setExpanded(true);
+  return TejFields::event(event);
 }
 
 TFrmcertificatstej::TFrmcertificatstej(ShellContext& context, QWidget* parent)

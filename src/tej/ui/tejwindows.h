@@ -11,6 +11,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QToolButton;
+
+namespace sorel {
+class Error;
+}
 
 namespace sorel::ui {
 
@@ -33,6 +38,10 @@ class TejFields : public QGroupBox {
   QWidget* field(const QString& column) const;
 
  protected:
+  // Throws, naming the field by its caption, when a typed value is not one its column holds.
+  void checkTyped() const;
+  // A refusal of the values, told by the caption of the field it is about.
+  QString explain(const Error& error) const;
   // Shows the values kept under key (none kept: empty fields; empty key: empty fields).
   void load(const Row& key);
   // The values typed, under the key of the row they belong to.
@@ -68,8 +77,11 @@ class TejLineGroup : public TejFields {
   // The line the group shows (-1: none) and what it says about it.
   int line() const { return line_; }
   QString state() const;
+  // Shows or folds the fields under the line's state.
+  void setExpanded(bool expanded);
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void edited() override;
 
@@ -81,6 +93,7 @@ class TejLineGroup : public TejFields {
   EntryWindow& window_;
   LineGrid* grid_ = nullptr;
   QLabel* state_ = nullptr;
+  QToolButton* toggle_ = nullptr;
   int line_ = -1;
   Row key_;
 };

@@ -170,6 +170,21 @@ void Operation::leave(Row& line, const QString& field) const {
   }
 }
 
+QString Operation::rateNotice(const Row& line) const {
+  bool isType = false;
+  bool isRate = false;
+  const int number = line.value(QStringLiteral("TYPERETENUE")).toString().trimmed().toInt(&isType);
+  const double rate = line.value(QStringLiteral("TAUX")).toDouble(&isRate);
+  const auto t = isType ? type(number) : std::nullopt;
+  if (!t || !isRate || qFuzzyCompare(1.0 + rate, 1.0 + t->rate)) return {};
+  const auto shown = [](double r) {
+    return QString::number(r, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+  };
+  return QStringLiteral("Ligne du type %1 : taux %2 différent du taux du type (%3).")
+      .arg(number)
+      .arg(shown(rate), shown(t->rate));
+}
+
 Row Operation::currentHeader() const {
   Row header = source_ ? source_() : header_;
   for (const QString& column : calculatedColumns()) header.remove(column);

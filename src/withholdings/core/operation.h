@@ -61,6 +61,9 @@ class Operation {
   // The types a line of this category (annex "1" to "6") may take, as pick-list entries.
   QStringList typeChoices(const QString& category) const;
   std::optional<WithholdingType> type(int number) const;
+  // What to tell about a line whose rate is not its type's ("Ligne du type 5 : taux 2,00
+  // différent du taux du type (1,50)."); empty when it is, or without a type or a rate yet.
+  QString rateNotice(const Row& line) const;
 
  private:
   Operation(QSqlDatabase db, Row header, Row storedKey, const QList<Row>& lines);

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +62,7 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   binder_ = new EntryBinder(*this, context_);
   binder_->addLookup(thirdPartyLookup(context_));
 
-  auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+  QVBoxLayout* layout = body();
   // The base window's OK / Annuler / fermer give way to this window's own buttons.
   for (const char* name : {"OK", "Annuler", "fermer"})
     if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) button->hide();
@@ -90,12 +91,24 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   typeRows_ = std::make_unique<RowsModel>(withholdings::typeHelpColumns());
   types_->setModel(typeRows_.get());
   types_->verticalHeader()->hide();
-  types_->horizontalHeader()->setStretchLastSection(false);
+  // The number and the rate whole, the designation in the room left (whole in its tooltip).
+  QHeaderView* typeHeader = types_->horizontalHeader();
+  typeHeader->setStretchLastSection(false);
+  typeHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+  typeHeader->setSectionResizeMode(1, QHeaderView::Stretch);
+  types_->setTextElideMode(Qt::ElideRight);
   help_->addTab(types_, QStringLiteral("Types des Retenues"));
   help_->setMinimumWidth(330);
   help_->setMaximumWidth(420);
   middle->addWidget(help_, 2);
-  layout->insertLayout(layout->count() - 2, middle, 1);
+  layout->insertLayout(layout->count() - 1, middle, 1);
+
+  // A rate typed other than its type's is said under the grid, for the line under the cursor.
+  rateNotice_ = new QLabel(this);
+  rateNotice_->setObjectName(QStringLiteral("AvisTaux"));
+  rateNotice_->setStyleSheet(QStringLiteral("color: #9c5700; font-weight: bold;"));
+  rateNotice_->hide();
+  layout->insertWidget(layout->count() - 1, rateNotice_);
 
   // The header's totals under the grid.
   auto* totals = new QHBoxLayout;
@@ -107,9 +120,9 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   totals->addWidget(new QLabel(QStringLiteral("Montant Retenue"), this));
   totals->addWidget(held_);
   totals->addStretch();
-  layout->insertLayout(layout->count() - 2, totals);
+  layout->insertLayout(layout->count() - 1, totals);
 
-  auto* buttons = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+  QHBoxLayout* buttons = buttonStrip();
   const auto add = [&](const QString& caption, void (TFrmsaisiemaj::*slot)()) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(caption);
@@ -129,6 +142,9 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   connect(closeButton, &QPushButton::clicked, this, [this] { closeInFrame(this); });
 
   connect(grid_, &LineGrid::columnEntered, this, &TFrmsaisiemaj::showHelp);
+  connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &TFrmsaisiemaj::showRateNotice);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &TFrmsaisiemaj::showRateNotice);
   connect(grid_, &LineGrid::refused, this,
           [this](const QString& message) { showError(this, message); });
   headerWritten(record().row());
@@ -167,10 +183,17 @@ void TFrmsaisiemaj::showHelp(int column) {
           : QString();
   try {
     typeRows_->setStatement(context_.database(), withholdings::typesOfCategory(category));
-    types_->resizeColumnToContents(0);
   } catch (const Error& error) {
     showError(this, error.message());
   }
+}
+
+void TFrmsaisiemaj::showRateNotice() {
+  const QModelIndex at = grid_->currentIndex();
+  const QString notice =
+      at.isValid() ? operation_->rateNotice(grid_->lines()->line(at.row())) : QString();
+  rateNotice_->setText(notice);
+  rateNotice_->setVisible(!notice.isEmpty());
 }
 
 void TFrmsaisiemaj::addLine() {

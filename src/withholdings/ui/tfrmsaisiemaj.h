@@ -7,6 +7,7 @@
 #include "forms/ui/linegrid.h"
 #include "withholdings/core/operation.h"
 
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
@@ -51,6 +52,7 @@ class TFrmsaisiemaj : public EntryWindow {
   void addLine();
   void deleteLine();
   void showHelp(int column);
+  void showRateNotice();
   void headerWritten(const Row& header);
 
   ShellContext& context_;
@@ -62,6 +64,7 @@ class TFrmsaisiemaj : public EntryWindow {
   std::unique_ptr<RowsModel> typeRows_;
   QLineEdit* gross_ = nullptr;
   QLineEdit* held_ = nullptr;
+  QLabel* rateNotice_ = nullptr;
 };
 
 }  // namespace sorel::ui

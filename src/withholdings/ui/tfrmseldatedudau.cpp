@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
+#include "forms/ui/keyboard.h"
 #include "forms/ui/messages.h"
 #include "withholdings/core/printchoices.h"
 
@@ -38,6 +39,8 @@ TFrmSelDateDuAu::TFrmSelDateDuAu(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  // Enter goes from "Du" to "Au", then to OK.
+  moveWithEnter({from_, to_, buttons->findChild<QPushButton*>(QStringLiteral("OK"))});
 }
 
 QDate TFrmSelDateDuAu::from() const {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -394,6 +395,9 @@ void TFrmsaisie::buildMenus() {
     }
   });
   QTableView* sideGrid = sidePanel_->grid();
+  // Four short columns share the panel's width: the last one is never cut.
+  sideGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  sideGrid->horizontalHeader()->setMinimumSectionSize(36);
   sideGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(sideGrid, &QWidget::customContextMenuRequested, this,
           [sideGrid, sideMenu](const QPoint& at) {

@@ -377,6 +377,12 @@ class AnnexWindowsTest : public QObject {
                  .toInt(),
              0);
     QCOMPARE(annex.list.totalsShown().value(0), QStringLiteral("2"));
+
+    // "Supprimer" counts the annex again.
+    annex.list.panel()->findChild<QLineEdit*>(QStringLiteral("eValChampRech"))->clear();
+    annex.list.button(QStringLiteral("Supprimer"))->click();
+    QCOMPARE(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 1);
+    QCOMPARE(annex.list.totalsShown().value(0), QStringLiteral("1"));
   }
 
   // Two "Ajouter" windows opened together show the same provisional number; another desk posts

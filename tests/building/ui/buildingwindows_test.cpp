@@ -16,15 +16,24 @@
 using namespace sorel;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The company, a third party and one supplier line of type 11 (Annexe II).
+void addOneDailyLine(const QSqlDatabase& db) {
+  test::addCompany(db);
+  test::addThirdParty(db, 1, u"1"_s, u"1"_s, u"A"_s);
+  test::addLine(db, {.operation = 1, .code = 1, .type = 11, .gross = 100, .withheld = 3});
+}
+
+}  // namespace
+
 class BuildingWindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
   void creationWindowCreatesAnnouncesASecondRunAndRefusesAReversedPeriod() {
     test::TestDatabase base;
-    test::addCompany(base.db());
-    test::addThirdParty(base.db(), 1, u"1"_s, u"1"_s, u"A"_s);
-    test::addLine(base.db(), {.operation = 1, .code = 1, .type = 11, .gross = 100, .withheld = 3});
+    addOneDailyLine(base.db());
     ShellContext context{&base.data(), test::company(base.db()), {}};
 
     {
@@ -59,6 +68,39 @@ class BuildingWindowsTest : public QObject {
              qPrintable(shown[0]));
     QVERIFY(shown[1].contains(u"N° 2"_s));
     QCOMPARE(test::annexCount(base.db(), 2), 2);
+  }
+
+  // Enter goes from "Du" to "Au" then to OK; a day outside 1900-2100 or outside the exercise is
+  // refused naming its box, and nothing is created.
+  void creationPeriodIsTypedWithEnterAndCheckedBox() {
+    test::TestDatabase base;
+    addOneDailyLine(base.db());
+    ShellContext context{&base.data(), test::company(base.db()), {}};
+    ui::TFrmcreationannexes window(context);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.dateDu()->setFocus();
+    QTest::keyClick(window.dateDu(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), window.dateAu());
+    QTest::keyClick(window.dateAu(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), window.findChild<QPushButton*>(u"OK"_s));
+
+    const struct {
+      QDate from, to;
+      QString said;
+    } cases[] = {
+        {{2023, 1, 1}, {3112, 1, 1}, u"« Au » (01/01/3112) n'est pas entre 1900 et 2100"_s},
+        {{2022, 12, 1}, {2023, 1, 31}, u"« Du » (01/12/2022) n'est pas dans l'exercice 2023"_s}};
+    for (const auto& c : cases) {
+      window.dateDu()->setDate(c.from);
+      window.dateAu()->setDate(c.to);
+      test::BoxCloser boxes;
+      QTest::mouseClick(window.findChild<QPushButton*>(u"OK"_s), Qt::LeftButton);
+      QCOMPARE(boxes.texts.size(), 1);
+      QVERIFY2(boxes.texts[0].contains(c.said), qPrintable(boxes.texts[0]));
+      QCOMPARE(test::annexCount(base.db(), 2), 0);
+    }
   }
 
   void payrollWindowShowsThePreviewBeforeReplacingAnnexeI() {

@@ -74,8 +74,8 @@ class ExchangeWindowsTest : public QObject {
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Importation de données"));
     QCOMPARE(window.choice()->count(), 10);
-    QCOMPARE(window.choice()->currentText(), QStringLiteral("AnnexeI"));
-    window.choice()->setCurrentText(QStringLiteral("AnnexeIII"));
+    QCOMPARE(window.choice()->currentText(), QStringLiteral("Annexe I"));
+    window.choice()->setCurrentText(QStringLiteral("Annexe III"));
     QCOMPARE(window.table(), QStringLiteral("ANNEXEIII"));
     QCOMPARE(window.rows()->session().model()->rowCount(), 2);
 

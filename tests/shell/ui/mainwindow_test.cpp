@@ -26,6 +26,7 @@
 #include "forms/ui/entrywindow.h"
 #include "reference/ui/referencewindows.h"
 #include "shell/ui/companywindows.h"
+#include "shell/ui/everycommand.h"
 #include "shell/ui/tfrmmain.h"
 #include "support/testdatabase.h"
 #include "support/widgettesting.h"
@@ -293,6 +294,48 @@ class MainWindowTest : public QObject {
     entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
     QTRY_VERIFY(!entry);
     QCOMPARE(again->model()->rowCount(), 1);
+  }
+
+  // The list that opened an entry window comes back to the front when it closes, whichever
+  // window the user looked at meanwhile; Ctrl+Tab and Ctrl+F6 go from window to window; a
+  // window closed by its own button leaves no empty frame window behind.
+  void framedWindowsComeBackAndLeaveNothingBehind() {
+    test::TestDatabase base;
+    ShellContext context{&base.data(), testCompany(), {}};
+    ui::TFrmmain main(context);
+    ui::registerEveryCommand(main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    action(main, "TFrmpersonnel")->trigger();
+    QMdiSubWindow* personnel = main.frame()->activeSubWindow();
+    action(main, "TFrmtiersgrille")->trigger();
+    QMdiSubWindow* thirdParties = main.frame()->activeSubWindow();
+    personnel->widget()->findChild<QPushButton*>(QStringLiteral("Ajouter"))->click();
+    QPointer<ui::EntryWindow> entry = entriesIn(main).value(0);
+    QVERIFY(entry);
+    QTest::keyClicks(qobject_cast<QLineEdit*>(entry->field(QStringLiteral("MATRICULE"))),
+                     QStringLiteral("000009"));
+    main.frame()->setActiveSubWindow(thirdParties);
+    entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QTRY_VERIFY(!entry);
+    QTRY_COMPARE(main.frame()->activeSubWindow(), personnel);
+
+    QTest::keyClick(main.frame()->activeSubWindow()->widget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(main.frame()->activeSubWindow(), thirdParties);
+    QTest::keyClick(main.frame()->activeSubWindow()->widget(), Qt::Key_F6, Qt::ControlModifier);
+    QCOMPARE(main.frame()->activeSubWindow(), personnel);
+
+    main.frame()->closeAllSubWindows();
+    for (const char* command : {"TFrmcreationannexes", "TFrmimportationpaie"}) {
+      action(main, command)->trigger();
+      QCOMPARE(main.frame()->subWindowList().size(), 1);
+      QWidget* window = main.frame()->activeSubWindow()->widget();
+      for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Annuler") ||
+            button->text() == QStringLiteral("fermer"))
+          button->click();
+      QTRY_VERIFY2(main.frame()->subWindowList().isEmpty(), command);
+    }
   }
 
   // Quitting with changed entry windows asks once for all of them: "Annuler" keeps

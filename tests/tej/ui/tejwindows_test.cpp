@@ -194,7 +194,8 @@ class TejWindowsTest : public QObject {
              QStringLiteral("000007;salarie@example.tn;DZ"));
   }
 
-  // A TEJ value the table cannot hold refuses the close: nothing saved, the group named.
+  // A TEJ value the table cannot hold refuses the close: nothing saved, the group and the field
+  // named.
   void aBadTejValueKeepsTheWindowOpenAndSavesNothing() {
     test::TestDatabase base;
     ShellContext context{&base.data()};
@@ -210,8 +211,10 @@ class TejWindowsTest : public QObject {
     entry->findChild<QPushButton*>(QStringLiteral("OK"))->click();
     QVERIFY(entry && entry->isVisible());
     QVERIFY(!boxes.texts.isEmpty());
+    // Named by its caption, never by its table or column.
     QVERIFY2(boxes.texts.last().contains(QStringLiteral("TEJ")) &&
-                 boxes.texts.last().contains(QStringLiteral("DATENAISSANCE")),
+                 boxes.texts.last().contains(QStringLiteral("« Date de naissance »")) &&
+                 !boxes.texts.last().contains(QStringLiteral("DATENAISSANCE")),
              qPrintable(boxes.texts.last()));
     QCOMPARE(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 0);
     QCOMPARE(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERSTEJ")).toInt(), 0);

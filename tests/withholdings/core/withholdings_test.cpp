@@ -174,6 +174,31 @@ TEST_F(WithholdingsTest, WithheldComesFromTheLinesOwnRateWhateverWasTyped) {
   expectConsistent(db);
 }
 
+// A rate typed other than its type's is taken and said, naming the type's rate; the type's own
+// rate, or a line without a type or a rate, says nothing.
+TEST_F(WithholdingsTest, ARateOtherThanItsTypesIsSaidWithTheTypesRate) {
+  auto op = Operation::open(db, headerKey(fixture.scope, 1));
+  const auto typeRate = [&](int type) { return op->type(type)->rate; };
+  struct Case {
+    QVariant type;
+    QVariant rate;
+    QString said;
+  };
+  const QList<Case> cases{
+      {5, typeRate(5), {}},
+      {5, typeRate(5) + 0.5,
+       QStringLiteral("Ligne du type 5 : taux %1 différent du taux du type (%2).")
+           .arg(QString::number(typeRate(5) + 0.5, 'f', 2).replace(u'.', u','),
+                QString::number(typeRate(5), 'f', 2).replace(u'.', u','))},
+      {{}, 3.0, {}},
+      {5, {}, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate.toString().toStdString());
+    const Row line{{QStringLiteral("TYPERETENUE"), c.type}, {QStringLiteral("TAUX"), c.rate}};
+    EXPECT_EQ(op->rateNotice(line), c.said);
+  }
+}
+
 TEST_F(WithholdingsTest, HeaderTotalsFollowLinesInsertedChangedAndDeleted) {
   auto op = Operation::open(db, headerKey(fixture.scope, 1));
   LinesModel* lines = op->lines();
