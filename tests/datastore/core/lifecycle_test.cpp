@@ -156,7 +156,7 @@ TEST(BaseCreation, ASignalStopsInitDbWithNothingLeft) {
          process.state() != QProcess::NotRunning)
     QThread::msleep(1);
   ASSERT_TRUE(QFile::exists(schema::creationName(path))) << "the creation was not seen";
-  QThread::msleep(100);
+  QThread::msleep(10);  // the file made, its tables not yet
   ::kill(pid_t(process.processId()), SIGTERM);
   ASSERT_TRUE(process.waitForFinished(30000));
   EXPECT_EQ(process.exitCode(), 128 + SIGTERM) << process.readAllStandardError().toStdString();
