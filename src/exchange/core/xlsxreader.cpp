@@ -90,9 +90,15 @@ class XlsxReader : public SheetReader {
     zip_ = unzOpen64(QFile::encodeName(path).constData());
     if (!zip_) fail(QStringLiteral("l'archive ne s'ouvre pas"));
     entry_ = std::make_unique<ZipEntry>(zip_);
-    readWorkbook();
-    readSharedStrings();
-    readStyles();
+    try {
+      readWorkbook();
+      readSharedStrings();
+      readStyles();
+    } catch (...) {  // no destructor runs for a constructor that throws
+      entry_.reset();
+      if (zip_) unzClose(zip_);
+      throw;
+    }
   }
 
   ~XlsxReader() override {
