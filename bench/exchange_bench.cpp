@@ -1,12 +1,20 @@
 // Import of N Annexe II rows from .xlsx and from CSV through the import engine, against the floor
 // of the same rows inserted by isql-fb in one transaction; then the export of the list.
 // Usage: exchange_bench [N]   (default 100000). Prints seconds and the peak memory.
+//        exchange_bench import csv|xlsx N [OTHER]   one import of N rows alone (with OTHER rows
+//                                                   of another company already in the table)
+//        exchange_bench hostile cellule|imbrication|partages   the import of a workbook made to
+//                                                   take the reader's memory
+// bench/run-exchange-memory.sh runs each under /usr/bin/time -v for the peak memory.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 
+#include "../tests/support/workbookparts.h"
 #include "benchsupport.h"
+#include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "exchange/core/exporter.h"
 #include "exchange/core/importengine.h"
@@ -47,10 +55,113 @@ QStringList rowOf(int i) {
           QString::number(900 + i * 0.125, 'f', 3)};
 }
 
+// The file of n rows of the company, .xlsx (inline strings) or CSV.
+void writeRows(const QString& path, int n, const QString& company) {
+  const QStringList columns = exchange::importTarget(QStringLiteral("ANNEXEII")).fixedColumns;
+  if (path.endsWith(QLatin1String(".csv"))) {
+    QFile text(path);
+    text.open(QIODevice::WriteOnly);
+    QTextStream t(&text);
+    t << columns.join(u';') << '\n';
+    for (int i = 1; i <= n; ++i) {
+      QStringList row = rowOf(i);
+      row[0] = company;
+      t << row.join(u';') << '\n';
+    }
+    return;
+  }
+  exchange::XlsxWriter writer(path);
+  writer.addHeading(columns);
+  for (int i = 1; i <= n; ++i) {
+    const QStringList row = rowOf(i);
+    QVariantList values;
+    for (int c = 0; c < row.size(); ++c)
+      values << (c == 0 ? QVariant(company) : c == 2 ? QVariant(i) : QVariant(row[c]));
+    writer.addRow(values);
+  }
+  writer.close();
+}
+
+// One import alone: its time and the peak memory from its start.
+int importAlone(const QString& kind, int n, int other) {
+  QTemporaryDir dir;
+  const QSqlDatabase db = bench::freshDatabase(dir);
+  const exchange::ImportTarget& target = exchange::importTarget(QStringLiteral("ANNEXEII"));
+  const QString path = dir.filePath(QStringLiteral("annexe2.") + kind);
+  if (other > 0) {
+    const QString theirs = dir.filePath(QStringLiteral("autre.csv"));
+    writeRows(theirs, other, QStringLiteral("7654321BM000"));
+    exchange::importFile(db, theirs, target,
+                         {{QStringLiteral("7654321BM000"), QStringLiteral("2023")}, {}, 0, 2, {}});
+  }
+  writeRows(path, n, QStringLiteral("1234567AM000"));
+  QFile reset(QStringLiteral("/proc/self/clear_refs"));  // the peak counted from here
+  if (reset.open(QIODevice::WriteOnly)) reset.write("5");
+  reset.close();
+  exchange::ImportResult result;
+  const double s = bench::seconds([&] {
+    result = exchange::importFile(
+        db, path, target, {{QStringLiteral("1234567AM000"), QStringLiteral("2023")}, {}, 0, 2, {}});
+  });
+  std::printf(
+      "import %s of %d rows (%d of another company in the table): %d written, %lld "
+      "problems: %.2f s, peak %ld kB\n",
+      qPrintable(kind), n, other, result.written,
+      qlonglong(result.problems.size() + result.unlisted), s, peakKilobytes());
+  return 0;
+}
+
+// The three workbooks of the reliability probes, made here: one cell inflating to 400 MB, a
+// nesting millions of levels deep, shared strings inflating to 600 MB.
+int importHostile(const QString& kind) {
+  QTemporaryDir dir;
+  const QSqlDatabase db = bench::freshDatabase(dir);
+  const QString path = dir.filePath(kind + QStringLiteral(".xlsx"));
+  const QByteArray start = "<worksheet><sheetData>";
+  const QByteArray end = "</sheetData></worksheet>";
+  QList<test::Piece> sheet;
+  QList<test::Part> others;
+  if (kind == QLatin1String("cellule")) {
+    sheet = {{start + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>"},
+             {QByteArray(1 << 16, 'A'), 6400},
+             {"</t></is></c></row>" + end}};
+  } else if (kind == QLatin1String("imbrication")) {
+    sheet = {{start + "<row r=\"2\">"}, {QByteArray("<a>").repeated(4096), 1300}};
+  } else {
+    sheet = {{start + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>" + end}};
+    others = {{QStringLiteral("xl/sharedStrings.xml"),
+               {{"<sst>"}, {"<si><t>" + QByteArray(30000, 'B') + "</t></si>", 20000}, {"</sst>"}}}};
+  }
+  test::writeWorkbook(path, sheet, others);
+  QFile reset(QStringLiteral("/proc/self/clear_refs"));
+  if (reset.open(QIODevice::WriteOnly)) reset.write("5");
+  reset.close();
+  QString said;
+  const double s = bench::seconds([&] {
+    try {
+      const exchange::ImportResult result = exchange::importFile(
+          db, path, exchange::importTarget(QStringLiteral("ANNEXEII")),
+          {{QStringLiteral("1234567AM000"), QStringLiteral("2023")}, {}, 0, 2, {}});
+      said = exchange::importDoneMessage(result.written);
+    } catch (const Error& error) {
+      said = error.message();
+    }
+  });
+  std::printf("%s (%lld kB): %.2f s, peak %ld kB\n  %s\n", qPrintable(kind),
+              qlonglong(QFileInfo(path).size() / 1024), s, peakKilobytes(), qPrintable(said));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
+  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  if (mode == QLatin1String("import") && argc > 3)
+    return importAlone(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
+                       argc > 4 ? std::atoi(argv[4]) : 0);
+  if (mode == QLatin1String("hostile") && argc > 2)
+    return importHostile(QString::fromLocal8Bit(argv[2]));
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   QTemporaryDir dir;
   const QSqlDatabase db = bench::freshDatabase(dir);

@@ -14,6 +14,7 @@
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
 #include "datastore/core/tdatadeclaration.h"
+#include "declaration/core/fileset.h"
 #include "forms/core/shellcontext.h"
 #include "forms/ui/application.h"
 #include "forms/ui/focusmark.h"
@@ -88,12 +89,17 @@ int main(int argc, char* argv[]) {
 
   createWorkingFolderOnFirstStart();
   // The data module first: a connection failure is shown and the start-up goes on.
-  sorel::TDatadeclaration data(sorel::Configuration::load());
+  const sorel::Configuration configuration = sorel::Configuration::load();
+  sorel::TDatadeclaration data(configuration);
   try {
     data.open();
   } catch (const sorel::Error& error) {
     sorel::ui::showError(nullptr, error.message());
   }
+  // A generation stopped during the swap of its files is finished or undone, and said.
+  sorel::declaration::FileSet::setJournal(sorel::declaration::FileSet::journalOf(configuration));
+  if (const QStringList done = sorel::declaration::FileSet::finishInterrupted(); !done.isEmpty())
+    sorel::ui::showInformation(nullptr, done.join(u'\n'));
   sorel::ShellContext context;
   context.data = &data;
   sorel::ui::registerReportPrints(context);  // before any window that prints opens

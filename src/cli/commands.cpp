@@ -8,6 +8,7 @@
 #include "datastore/core/recordstore.h"
 #include "datastore/core/schema.h"
 #include "datastore/core/tdatadeclaration.h"
+#include "declaration/core/fileset.h"
 #include "shell/core/scriptrunner.h"
 #include "startup/workingfolder.h"
 
@@ -238,6 +239,12 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
   }
   try {
     const Arguments args = parse(arguments);
+    if (!args.command.isEmpty()) {
+      // A generation stopped during the swap of its files is finished or undone first.
+      declaration::FileSet::setJournal(declaration::FileSet::journalOf(args.configuration()));
+      for (const QString& message : declaration::FileSet::finishInterrupted())
+        err << message << '\n';
+    }
     for (const Command& command : commands()) {
       if (command.name == args.command) return command.run(args, out);
     }

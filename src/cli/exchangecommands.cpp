@@ -33,7 +33,7 @@ int importCommand(const Arguments& args, QTextStream& out) {
   const exchange::ImportResult result =
       exchange::importFile(data.database(), path, target, options);
   if (!result.ok()) {
-    const QString report = exchange::problemsReport(path, result.problems);
+    const QString report = exchange::problemsReport(path, result.problems, result.unlisted);
     exchange::writeErrorLog(QDir::currentPath(), report);
     throw Error(report.trimmed());
   }

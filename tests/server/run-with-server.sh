@@ -53,4 +53,5 @@ done
 unset FIREBIRD
 export FIREBIRD_LOCK=/tmp/firebird
 export SOREL_TEST_SERVER="127.0.0.1/$port" SOREL_DB_PASSWORD="$password"
+export SOREL_TEST_SERVER_PID=$server_pid  # for a test of a server that goes away
 "$@"

@@ -88,6 +88,7 @@ void DialectOneConnection::execute(const QStringList& statements) {
   client::Transaction transaction(handle_);
   isc_db_handle db = handle_;
   for (const QString& statement : statements) {
+    interruption::check();  // building a base is a long pass: a signal stops it here
     ISC_STATUS_ARRAY status{};
     const QByteArray sql = statement.toUtf8();
     isc_dsql_execute_immediate(status, &db, transaction.handle(), 0, sql.constData(), kDialect,

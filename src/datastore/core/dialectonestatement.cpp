@@ -81,7 +81,9 @@ QString statusText(const ISC_STATUS* status) {
   const ISC_STATUS* cursor = status;
   while (fb_interpret(buffer.data(), buffer.size(), &cursor) > 0)
     lines << QString::fromUtf8(buffer.data());
-  return lines.join(QLatin1Char(' '));
+  const QString text = lines.join(QLatin1Char(' '));
+  const QString lost = lostConnection(text);
+  return lost.isEmpty() ? text : lost;
 }
 
 bool failed(const ISC_STATUS* status) {

@@ -10,6 +10,7 @@
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/interruption.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
 #include "datastore/core/transactionmode.h"
@@ -398,7 +399,7 @@ int BulkWriter::run(const QString& statement, const QVariantMap& parameters) {
   QSqlQuery& query = prepared(statement);
   for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
     query.bindValue(QLatin1Char(':') + it.key(), it.value());
-  if (!query.exec()) throw rejectedWrite(table_, engineMessage(query.lastError()));
+  execute(query);
   return query.numRowsAffected();
 }
 
@@ -421,7 +422,22 @@ void BulkWriter::insert(Row& row) {
   QSqlQuery& query = prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(table_, columns.join(u','), placeholders.join(u',')));
   for (qsizetype i = 0; i < columns.size(); ++i) query.bindValue(int(i), row.value(columns[i]));
-  if (!query.exec()) throw rejectedWrite(table_, engineMessage(query.lastError()));
+  execute(query);
+}
+
+// Each statement of a long pass is a point where a signal stops it: the statement is cancelled
+// and the pass ends with the interruption, never with a refusal of the table.
+void BulkWriter::execute(QSqlQuery& query) {
+  interruption::check();
+  bool done = false;
+  {
+    const interruption::Running running;
+    done = query.exec();
+  }
+  if (!done) {
+    interruption::check();
+    throw rejectedWrite(table_, engineMessage(query.lastError()));
+  }
 }
 
 QList<Assignment> BulkWriter::withRules(const QList<Assignment>& assignments) const {
@@ -496,6 +512,8 @@ bool isDuplicateKey(const QString& engineText) {
 }
 
 Error rejectedWrite(const QString& table, const QString& engineText) {
+  if (isLostConnection(engineText))
+    return Error(engineText);  // not the table's refusal: the server is gone
   const QRegularExpression& duplicate = duplicateKey();
   static const QRegularExpression keyColumn(QStringLiteral(R"re("([^"]+)"\s*=)re"));
   static const QRegularExpression nullColumn(QStringLiteral(

@@ -109,6 +109,7 @@ class BulkWriter {
  private:
   QSqlQuery& prepared(const QString& statement);
   int run(const QString& statement, const QVariantMap& parameters);
+  void execute(QSqlQuery& query);
 
   QSqlDatabase db_;
   QString table_;

@@ -148,7 +148,12 @@ void createDatabase(const QString& location) {
     // DONNEESBASE.gdb, and its leftover is removed by the next one.
     const QString building = creationName(where.path);
     QFile::remove(building);
-    buildDatabase(building, {});
+    try {
+      buildDatabase(building, {});
+    } catch (...) {
+      QFile::remove(building);  // the engine may not drop what a signal stopped
+      throw;
+    }
     if (!QFile::rename(building, where.path)) {
       QFile::remove(building);
       throw Error(QStringLiteral("La base %1 n'a pas pu recevoir son nom : elle n'a pas été "

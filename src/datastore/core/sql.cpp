@@ -50,12 +50,47 @@ bool conflictText(const QString& text) {
          text.contains(QLatin1String("update conflicts with concurrent update"));
 }
 
+const QString kLostConnectionEnd =
+    QStringLiteral("a été perdue ; rien n'a été enregistré de l'opération en cours.");
+
+QString& serverName() {
+  static QString name;
+  return name;
+}
+
 }  // namespace
+
+void setServerName(const QString& name) {
+  serverName() = name;
+}
+
+QString lostConnection(const QString& engineText) {
+  static const QStringList signs = {
+      QStringLiteral("Error reading data from the connection"),
+      QStringLiteral("Error writing data to the connection"),
+      QStringLiteral("Unable to complete network request"),
+      QStringLiteral("Connection lost to database"),
+      QStringLiteral("connection lost"),
+      QStringLiteral("connection shutdown"),
+  };
+  const bool lost = std::any_of(signs.cbegin(), signs.cend(), [&](const QString& sign) {
+    return engineText.contains(sign, Qt::CaseInsensitive);
+  });
+  if (!lost) return {};
+  const QString server = serverName().isEmpty() ? QString() : serverName() + u' ';
+  return QStringLiteral("La connexion au serveur %1%2").arg(server, kLostConnectionEnd);
+}
+
+bool isLostConnection(const QString& message) {
+  return message.startsWith(QStringLiteral("La connexion au serveur ")) &&
+         message.endsWith(kLostConnectionEnd);
+}
 
 QString engineMessage(const QSqlError& error) {
   QString text = error.databaseText().trimmed();
   if (text.isEmpty()) text = error.driverText().trimmed();
   if (text.isEmpty()) text = error.text().trimmed();
+  if (const QString lost = lostConnection(text); !lost.isEmpty()) return lost;
   if (conflictCode(error.nativeErrorCode()) || conflictText(text))
     return kConflictMessage + QStringLiteral(" (") + text + u')';
   return text;

@@ -41,6 +41,14 @@ QVariantMap currentRow(const QSqlQuery& query);
 // conflict or deadlock with another desk becomes kConflictMessage followed by the engine's words.
 QString engineMessage(const QSqlError& error);
 
+// The server a lost connection names ("host" or "host/port"); set when a connection opens.
+void setServerName(const QString& name);
+// The French message of a connection to the server lost under the program, when the engine's
+// text says so; empty for any other text.
+QString lostConnection(const QString& engineText);
+// Whether a message is that of a lost connection.
+bool isLostConnection(const QString& message);
+
 // What the user reads when another desk holds or has changed the same row.
 extern const QString kConflictMessage;
 // Whether a failure is such a conflict (worth running the short transaction again).

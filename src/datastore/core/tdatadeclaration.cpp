@@ -32,6 +32,9 @@ void prepareEmbeddedEngine() {
 QSqlDatabase connectDatabase(const QString& location, const QString& connectionName) {
   const DatabaseLocation where = DatabaseLocation::parse(location);
   if (where.embedded()) prepareEmbeddedEngine();
+  setServerName(where.embedded() ? QString()
+                : where.port > 0 ? QStringLiteral("%1/%2").arg(where.host).arg(where.port)
+                                 : where.host);
   if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
   if (!db.isValid())

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "datastore/core/error.h"
@@ -34,11 +35,72 @@ bool writeMark(const QDir& folder, const QString& mark, const QByteArray& text =
          ::fsync(file.handle()) == 0;
 }
 
+QString& journalPath() {
+  static QString path;
+  return path;
+}
+
+QStringList journalFolders() {
+  QFile file(journalPath());
+  if (journalPath().isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Rewrites the journal with these folders (removed when none), flushed to the disk before the
+// swap it announces begins.
+void writeJournal(const QStringList& folders) {
+  if (journalPath().isEmpty()) return;
+  if (folders.isEmpty()) {
+    QFile::remove(journalPath());
+    return;
+  }
+  QSaveFile file(journalPath());
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(folders.join(u'\n').toUtf8() + '\n');
+    file.commit();
+  }
+}
+
 }  // namespace
+
+QString FileSet::journalOf(const Configuration& configuration) {
+  return QFileInfo(configuration.iniPath)
+      .absoluteDir()
+      .filePath(QStringLiteral(".sorel-jeux-en-cours"));
+}
+
+void FileSet::setJournal(const QString& path) {
+  journalPath() = path;
+}
+
+QStringList FileSet::finishInterrupted() {
+  QStringList messages;
+  const QStringList folders = journalFolders();
+  for (const QString& folder : folders) {
+    switch (clearLeftovers(QDir(folder))) {
+      case Recovery::Finished:
+        messages << QStringLiteral(
+                        "Une génération interrompue dans %1 a été achevée : le nouveau jeu de "
+                        "fichiers est en place.")
+                        .arg(folder);
+        break;
+      case Recovery::Undone:
+        messages << QStringLiteral(
+                        "Une génération interrompue dans %1 a été défaite : l'ancien jeu de "
+                        "fichiers est remis en place.")
+                        .arg(folder);
+        break;
+      case Recovery::None:
+        break;
+    }
+  }
+  if (!folders.isEmpty()) writeJournal({});
+  return messages;
+}
 
 FileSet::FileSet(const QString& directory, QStringList stale)
     : target_(directory), stale_(std::move(stale)) {
-  clearLeftovers();
+  clearLeftovers(target_);
   QTemporaryDir folder(target_.filePath(kNewPrefix + QStringLiteral("XXXXXX")));
   if (!folder.isValid())
     throw Error(QStringLiteral("Impossible de créer un dossier de travail dans %1 : %2")
@@ -53,42 +115,52 @@ FileSet::~FileSet() {
   if (!committed_) new_.removeRecursively();
 }
 
-void FileSet::clearLeftovers() {
-  for (const QString& name : workingFolders(target_, kNewPrefix)) {
-    const QDir newFiles(target_.filePath(name));
-    const QDir oldFiles(target_.filePath(kOldPrefix + name.mid(kNewPrefix.size())));
-    if (newFiles.exists(kCompleteMark))
-      finishMovingIn(newFiles);
-    else
-      putBack(oldFiles);
+FileSet::Recovery FileSet::clearLeftovers(const QDir& target) {
+  Recovery done = Recovery::None;
+  for (const QString& name : workingFolders(target, kNewPrefix)) {
+    const QDir newFiles(target.filePath(name));
+    const QDir oldFiles(target.filePath(kOldPrefix + name.mid(kNewPrefix.size())));
+    if (newFiles.exists(kCompleteMark)) {
+      finishMovingIn(target, newFiles);
+      done = Recovery::Finished;
+    } else if (oldFiles.exists()) {
+      putBack(target, oldFiles);
+      done = Recovery::Undone;
+    }  // else a set still being written: the folder's files were never touched
     QDir(newFiles).removeRecursively();
     QDir(oldFiles).removeRecursively();
   }
-  for (const QString& name : workingFolders(target_, kOldPrefix)) {
-    const QDir oldFiles(target_.filePath(name));
-    if (!oldFiles.exists(kReplacedMark)) putBack(oldFiles);
+  for (const QString& name : workingFolders(target, kOldPrefix)) {
+    const QDir oldFiles(target.filePath(name));
+    if (!oldFiles.exists(kReplacedMark)) {
+      putBack(target, oldFiles);
+      done = Recovery::Undone;
+    } else if (done == Recovery::None) {
+      done = Recovery::Finished;
+    }
     QDir(oldFiles).removeRecursively();
   }
+  return done;
 }
 
 // The set was complete: what is in the target under its names, or stale, is older.
-void FileSet::finishMovingIn(const QDir& newFiles) {
+void FileSet::finishMovingIn(const QDir& target, const QDir& newFiles) {
   QFile mark(newFiles.filePath(kCompleteMark));
   QStringList stale;
   if (mark.open(QIODevice::ReadOnly))
     stale = QString::fromUtf8(mark.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  for (const QString& name : stale) QFile::remove(target_.filePath(name));
+  for (const QString& name : stale) QFile::remove(target.filePath(name));
   for (const QString& name : filesIn(newFiles)) {
-    QFile::remove(target_.filePath(name));
-    QFile::rename(newFiles.filePath(name), target_.filePath(name));
+    QFile::remove(target.filePath(name));
+    QFile::rename(newFiles.filePath(name), target.filePath(name));
   }
 }
 
 // The set was not complete: the old files go back where their place is empty.
-void FileSet::putBack(const QDir& oldFiles) {
+void FileSet::putBack(const QDir& target, const QDir& oldFiles) {
   if (!oldFiles.exists()) return;
   for (const QString& name : filesIn(oldFiles))
-    if (!target_.exists(name)) QFile::rename(oldFiles.filePath(name), target_.filePath(name));
+    if (!target.exists(name)) QFile::rename(oldFiles.filePath(name), target.filePath(name));
 }
 
 bool FileSet::step(const QString& what, const QString& name) const {
@@ -144,6 +216,23 @@ QStringList FileSet::commit() {
   QStringList previous;
   for (const QString& name : names + stale_)
     if (target_.exists(name) && !previous.contains(name)) previous << name;
+
+  QStringList journal = journalFolders();
+  const QString folder = target_.absolutePath();
+  if (!journal.contains(folder)) writeJournal(journal << folder);
+  // However the swap ends below, the folder leaves the journal when nothing is left to finish.
+  struct Unjournal {
+    FileSet& set;
+    ~Unjournal() {
+      if (!set.committed_) set.new_.removeRecursively();
+      if (!workingFolders(set.target_, kNewPrefix).isEmpty() ||
+          !workingFolders(set.target_, kOldPrefix).isEmpty())
+        return;
+      QStringList folders = journalFolders();
+      folders.removeAll(set.target_.absolutePath());
+      writeJournal(folders);
+    }
+  } unjournal{*this};
 
   if (!target_.mkdir(old_.dirName()))
     throw Error(QStringLiteral("Impossible de créer un dossier de travail dans %1 ; aucun fichier "

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "datastore/core/configuration.h"
+
 namespace sorel::declaration {
 
 // A set of files that replaces, as one set, the files of the same names in a folder. The files
@@ -16,7 +18,9 @@ namespace sorel::declaration {
 // marks the old ones replaced and deletes them. A failing step moves everything back, so the
 // folder holds the old set or the new one. A run killed on the way leaves its working folders,
 // which the next set made in the folder finishes: a set marked complete is moved in, any other
-// is dropped and the old files put back.
+// is dropped and the old files put back. The folder of a swap under way is also written in a
+// journal of the base (setJournal), so that the next start of a program on the base finishes or
+// undoes it without waiting for a set made in that folder.
 class FileSet {
  public:
   // stale: names of files the new set makes obsolete (they leave with the old set).
@@ -38,6 +42,15 @@ class FileSet {
   using FailurePoint = std::function<bool(const QString& step, const QString& name)>;
   void setFailurePoint(FailurePoint failAt) { failAt_ = std::move(failAt); }
 
+  // The journal of unfinished swaps: a text file, one folder a line. Without one, nothing is
+  // recorded.
+  static void setJournal(const QString& path);
+  // The journal of the base a configuration names: beside its CheminBase.ini.
+  static QString journalOf(const Configuration& configuration);
+  // Finishes or undoes the swap of every folder in the journal and empties it; one French
+  // sentence for each folder saying which was done.
+  static QStringList finishInterrupted();
+
   // The prefixes of the working folders inside the target.
   static const QString kNewPrefix;
   static const QString kOldPrefix;
@@ -48,9 +61,11 @@ class FileSet {
 
  private:
   bool step(const QString& what, const QString& name) const;
-  void clearLeftovers();
-  void finishMovingIn(const QDir& newFiles);
-  void putBack(const QDir& oldFiles);
+  // Finishes or undoes the swaps left in target; returns whether any was finished, undone.
+  enum class Recovery { None, Finished, Undone };
+  static Recovery clearLeftovers(const QDir& target);
+  static void finishMovingIn(const QDir& target, const QDir& newFiles);
+  static void putBack(const QDir& target, const QDir& oldFiles);
   // Moves the old files back; returns the names that could not be restored.
   QStringList restore(const QStringList& movedIn, const QStringList& putAside);
 

@@ -7,26 +7,14 @@
 #include <QStringDecoder>
 
 #include "datastore/core/error.h"
+#include "datastore/core/windows1252.h"
 #include "exchange/core/readers.h"
 
 namespace sorel::exchange::detail {
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; the other bytes are those of Latin-1.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-QString fromWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (const char byte : bytes) {
-    const auto b = static_cast<unsigned char>(byte);
-    *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(char16_t(b));
-  }
-  return text;
-}
+// A record (a line, or the lines of a quoted field) holds at most this many characters.
+constexpr qsizetype kMaxRecordCharacters = 1 << 20;
 
 class CsvReader : public SheetReader {
  public:
@@ -66,7 +54,8 @@ class CsvReader : public SheetReader {
   bool nextRow(QList<Cell>& cells) override {
     QString record;
     if (!readRecord(record)) return false;
-    ++row_;
+    if (++row_ > kMaxRows)
+      throw beyondLimit(path(), QStringLiteral("plus de %1 lignes").arg(kMaxRows));
     cells.clear();
     split(record, cells);
     return true;
@@ -96,14 +85,22 @@ class CsvReader : public SheetReader {
     return utf8_ ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
   }
 
-  // One record: a line, or several when a quoted field holds line breaks.
+  QString path() const { return file_.fileName(); }
+
+  // One record: a line, or several when a quoted field holds line breaks. Read in pieces, so
+  // that an unclosed quote is refused at the limit instead of taking in the rest of the file.
   bool readRecord(QString& record) {
     record.clear();
     bool quoted = false;
     bool any = false;
     while (!file_.atEnd()) {
-      const QString line = decode(file_.readLine());
+      const QString line = decode(file_.readLine(kMaxRecordCharacters));
       any = true;
+      if (record.size() + line.size() > kMaxRecordCharacters)
+        throw beyondLimit(path(), QStringLiteral("une ligne de plus de %1 caractères, ligne %2 "
+                                                 "(guillemet non fermé ?)")
+                                      .arg(kMaxRecordCharacters)
+                                      .arg(row_ + 1));
       for (const QChar c : line)
         if (c == u'"') quoted = !quoted;
       record += line;
@@ -118,8 +115,14 @@ class CsvReader : public SheetReader {
     bool quoted = false;
     bool wasQuoted = false;
     const auto flush = [&] {
-      if (cells.size() < kMaxColumns)
-        cells << (field.isEmpty() && !wasQuoted ? Cell{} : Cell::text(field));
+      if (field.size() > kMaxCellCharacters)
+        throw beyondLimit(path(), QStringLiteral("une cellule de plus de %1 caractères, ligne %2")
+                                      .arg(kMaxCellCharacters)
+                                      .arg(row_));
+      if (cells.size() >= kMaxColumns)
+        throw beyondLimit(
+            path(), QStringLiteral("plus de %1 colonnes, ligne %2").arg(kMaxColumns).arg(row_));
+      cells << (field.isEmpty() && !wasQuoted ? Cell{} : Cell::text(field));
       field.clear();
       wasQuoted = false;
     };

@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include "datastore/core/error.h"
+#include "datastore/core/interruption.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
@@ -158,6 +159,15 @@ QVariant convert(const Cell& cell, const Plan& plan, QString& reason) {
   return {};
 }
 
+// Values quoted in a message are cut past this many characters.
+constexpr qsizetype kQuotedCharacters = 80;
+// A whole message of one problem is cut past this many.
+constexpr qsizetype kMessageCharacters = 1000;
+
+QString cut(const QString& text, qsizetype limit) {
+  return text.size() <= limit ? text : text.left(limit) + QChar(0x2026);
+}
+
 QString keyText(const QVariant& value) {
   if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
       value.typeId() == QMetaType::LongLong)
@@ -209,25 +219,18 @@ class Run {
       plan.check = target.checks.contains(name);
       plans_ << plan;
     }
-    // The keys already in the table, to refuse a row that would repeat one.
-    QSqlQuery query = runQuery(db_, QStringLiteral("SELECT %1 FROM %2")
-                                        .arg(rules_.key.join(QStringLiteral(", ")), target.table));
-    const QSqlRecord record = query.record();
-    while (nextRecord(query)) {
-      QStringList parts;
-      for (int i = 0; i < record.count(); ++i) parts << keyText(fieldValue(query, record, i));
-      existing_.insert(parts.join(QChar(0x1F)));
-    }
   }
 
   // Reads every row; with a store, writes them. Returns false when cancelled.
   bool pass(ImportResult& result, BulkWriter* store) {
     reader_->openSheet(options_.sheet);
     seen_.clear();
+    scopes_.clear();
     numbers_.clear();
     QList<Cell> cells;
     int rows = 0;
     while (reader_->nextRow(cells)) {
+      interruption::check();
       const int number = reader_->rowNumber();
       if (number < options_.firstRow) continue;
       if (options_.progress && ++rows % 500 == 0 && !options_.progress(rows, store != nullptr))
@@ -239,7 +242,7 @@ class Run {
         continue;
       }
       if (!store) {
-        result.problems += problems;
+        for (const ImportProblem& problem : problems) report(result, problem);
         continue;
       }
       store->insert(row);
@@ -247,6 +250,46 @@ class Run {
       if (target_.afterWrite) written_ << keyOf(target_.table, row);
     }
     return true;
+  }
+
+  // After the reading pass: the rows whose key the table already holds. Only the rows of the
+  // file's companies and exercises are read, one at a time, so the memory taken is the file's
+  // keys whatever the size of the table.
+  void checkAgainstTable(ImportResult& result) {
+    if (seen_.isEmpty()) return;
+    const QString keys = rules_.key.join(QStringLiteral(", "));
+    const bool perCompany = !target_.companyColumn.isEmpty() &&
+                            rules_.key.contains(target_.companyColumn) &&
+                            rules_.key.contains(target_.exerciseColumn);
+    QList<QPair<QString, QVariantMap>> reads;
+    if (!perCompany) {
+      reads.append({QStringLiteral("SELECT %1 FROM %2").arg(keys, target_.table), {}});
+    } else {
+      for (const auto& [company, exercise] : scopes_)
+        reads.append(
+            {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :company AND %4 = :exercise")
+                 .arg(keys, target_.table, target_.companyColumn, target_.exerciseColumn),
+             {{QStringLiteral("company"), company}, {QStringLiteral("exercise"), exercise}}});
+    }
+    for (const auto& [statement, parameters] : reads) {
+      QSqlQuery query = runQuery(db_, statement, parameters);
+      const QSqlRecord record = query.record();
+      while (nextRecord(query)) {
+        QStringList parts;
+        for (int i = 0; i < record.count(); ++i) parts << keyText(fieldValue(query, record, i));
+        const auto row = seen_.constFind(keyHash(parts));
+        if (row == seen_.constEnd()) continue;
+        report(result, ImportProblem{row.value(),
+                                     {},
+                                     rules_.key.join(u','),
+                                     cut(parts.join(QStringLiteral(", ")), kQuotedCharacters),
+                                     QStringLiteral("un enregistrement de même clé existe déjà "
+                                                    "dans la table %1")
+                                         .arg(target_.table)});
+      }
+    }
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const ImportProblem& a, const ImportProblem& b) { return a.row < b.row; });
   }
 
   // Within the writing transaction, once every row is written.
@@ -274,8 +317,8 @@ class Run {
       QString reason;
       const QVariant value = convert(cell, plan, reason);
       if (!reason.isEmpty()) {
-        problems << ImportProblem{number, columnLetter(plan.source), plan.column, cell.display(),
-                                  reason};
+        problems << ImportProblem{number, columnLetter(plan.source), plan.column,
+                                  cut(cell.display(), kQuotedCharacters), reason};
         refused.insert(plan.column);
         continue;
       }
@@ -284,14 +327,14 @@ class Run {
     giveNumber(row);
     if (complete_) {
       if (const QString reason = complete_(row); !reason.isEmpty()) {
-        problems << ImportProblem{number, {}, {}, {}, reason};
+        problems << ImportProblem{number, {}, {}, {}, cutValues(reason)};
         return true;
       }
     }
     try {
       if (rules_.beforePost) rules_.beforePost(row);
     } catch (const Error& error) {
-      problems << ImportProblem{number, {}, {}, {}, error.message()};
+      problems << ImportProblem{number, {}, {}, {}, cutValues(error.message())};
       return true;
     }
 
@@ -306,30 +349,41 @@ class Run {
     try {
       checkValues(db_, target_.table, row);
     } catch (const Error& error) {
-      problems << ImportProblem{number, {}, {}, {}, error.message()};
+      problems << ImportProblem{number, {}, {}, {}, cutValues(error.message())};
       return true;
     }
     QStringList parts;
     for (const QString& column : rules_.key) parts << keyText(row.value(column));
-    const QString key = parts.join(QChar(0x1F));
-    const QString shown = parts.join(QStringLiteral(", "));
-    if (const auto before = seen_.constFind(key); before != seen_.constEnd())
+    const size_t key = keyHash(parts);
+    if (const auto before = seen_.constFind(key); before != seen_.constEnd()) {
       problems << ImportProblem{
           number,
           {},
           rules_.key.join(u','),
-          shown,
+          cut(parts.join(QStringLiteral(", ")), kQuotedCharacters),
           QStringLiteral("clé déjà donnée par la ligne %1 du fichier").arg(before.value())};
-    else if (existing_.contains(key))
-      problems << ImportProblem{number,
-                                {},
-                                rules_.key.join(u','),
-                                shown,
-                                QStringLiteral("un enregistrement de même clé existe déjà dans la "
-                                               "table %1")
-                                    .arg(target_.table)};
+      return true;
+    }
     seen_.insert(key, number);
+    if (!target_.companyColumn.isEmpty())
+      scopes_.insert({row.value(target_.companyColumn).toString(),
+                      row.value(target_.exerciseColumn).toString()});
     return true;
+  }
+
+  // The file's keys are kept as 64-bit hashes, a few bytes a row: two different keys sharing one
+  // (about one chance in 10^7 for a million rows) would be reported as repeated, never let
+  // through.
+  static size_t keyHash(const QStringList& parts) {
+    return qHash(parts.join(QChar(0x1F)), size_t(0x5DEECE66D));
+  }
+
+  // Keeps the first problems, counts the others.
+  static void report(ImportResult& result, const ImportProblem& problem) {
+    if (result.problems.size() < kListedProblems)
+      result.problems << problem;
+    else
+      ++result.unlisted;
   }
 
   ImportProblem problem(int number, const QString& column, const QString& value,
@@ -368,8 +422,8 @@ class Run {
   QList<ColumnInfo> columns_;
   std::unique_ptr<SheetReader> reader_;
   QList<Plan> plans_;
-  QSet<QString> existing_;
-  QHash<QString, int> seen_;
+  QHash<size_t, int> seen_;               // hash of a key -> its first row in the file
+  QSet<QPair<QString, QString>> scopes_;  // companies and exercises of the file's rows
   QHash<QString, int> numbers_;
   std::function<QString(Row&)> complete_;
   QList<Row> written_;  // keys, for afterWrite
@@ -381,7 +435,8 @@ QString ImportProblem::text() const {
   QString where = QStringLiteral("Ligne %1").arg(row);
   if (!letter.isEmpty()) where += QStringLiteral(", colonne %1").arg(letter);
   if (!column.isEmpty()) where += QStringLiteral(" (%1)").arg(column);
-  if (!value.isNull() && !value.isEmpty()) where += QStringLiteral(", valeur « %1 »").arg(value);
+  if (!value.isNull() && !value.isEmpty())
+    where += QStringLiteral(", valeur « %1 »").arg(cut(value, kQuotedCharacters));
   return where + QStringLiteral(" : ") + reason;
 }
 
@@ -409,6 +464,7 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
     result.cancelled = true;
     return result;
   }
+  run.checkAgainstTable(result);
   if (!result.problems.isEmpty()) return result;
   Transaction transaction(db);
   BulkWriter store(db, target.table);
@@ -420,21 +476,40 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
     }
     run.finish();
   } catch (const Error& error) {
+    interruption::check();  // a signal ends the import as such, not as a refused row
     // Validated rows the database still refused: nothing is kept.
-    result.problems << ImportProblem{0, {}, {}, {}, error.message()};
+    result.problems << ImportProblem{0, {}, {}, {}, cutValues(error.message())};
     return result;
   }
+  interruption::check();
   transaction.commit();
   result.written = written.written;
   return result;
 }
 
-QString problemsReport(const QString& path, const QList<ImportProblem>& problems) {
+QString problemsReport(const QString& path, const QList<ImportProblem>& problems, int unlisted) {
   QString text = QStringLiteral("Importation de « %1 » refusée : aucune ligne n'a été écrite.\n")
                      .arg(QFileInfo(path).fileName());
   for (const ImportProblem& problem : problems) text += problem.text() + u'\n';
-  text += QStringLiteral("%1 problème(s).\n").arg(problems.size());
+  if (unlisted > 0)
+    text += QStringLiteral("… et %1 autre(s) problème(s), non listé(s).\n").arg(unlisted);
+  text += QStringLiteral("%1 problème(s).\n").arg(problems.size() + unlisted);
   return text;
+}
+
+QString cutValues(const QString& text) {
+  static const QRegularExpression quoted(QStringLiteral("« (.*?) »"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  QString result;
+  qsizetype from = 0;
+  for (auto it = quoted.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    result += QStringView(text).mid(from, m.capturedStart(1) - from);
+    result += cut(m.captured(1), kQuotedCharacters);
+    from = m.capturedEnd(1);
+  }
+  result += QStringView(text).mid(from);
+  return cut(result, kMessageCharacters);
 }
 
 QString writeErrorLog(const QString& folder, const QString& report) {

@@ -42,7 +42,10 @@ struct ImportResult {
   int written = 0;
   int emptyRows = 0;
   bool cancelled = false;
+  // The first problems in row order (kListedProblems at most), then how many others there are:
+  // a file of a million bad rows takes no more memory than one of a few hundred.
   QList<ImportProblem> problems;
+  int unlisted = 0;
 
   bool ok() const { return problems.isEmpty() && !cancelled; }
 };
@@ -61,9 +64,16 @@ ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& head
 ImportResult importFile(const QSqlDatabase& db, const QString& path, const ImportTarget& target,
                         const ImportOptions& options = {});
 
-// Every problem, one line each, with a closing count: what the problem window shows and what
-// error.log holds.
-QString problemsReport(const QString& path, const QList<ImportProblem>& problems);
+// The problems an import lists, at most; the others are counted.
+inline constexpr int kListedProblems = 200;
+
+// Every problem listed, one line each, then the count of the others and the total: what the
+// problem window shows and what error.log holds.
+QString problemsReport(const QString& path, const QList<ImportProblem>& problems, int unlisted = 0);
+
+// A text of a message with every quoted value (« … ») longer than a readable length cut with
+// "…", and the whole text bounded: a 5 MB cell gives a line, not 5 MB.
+QString cutValues(const QString& text);
 // Writes the report into error.log of folder (the working folder); returns the log's path.
 QString writeErrorLog(const QString& folder, const QString& report);
 

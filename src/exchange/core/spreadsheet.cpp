@@ -75,6 +75,12 @@ std::unique_ptr<SheetReader> openSpreadsheet(const QString& path) {
 
 namespace detail {
 
+Error beyondLimit(const QString& path, const QString& limit) {
+  return Error(QStringLiteral("Le fichier « %1 » n'est pas lu : il dépasse une limite de lecture "
+                              "(%2), bien au-delà de toute déclaration.")
+                   .arg(QFileInfo(path).fileName(), limit));
+}
+
 int referenceColumn(QStringView reference) {
   int index = 0;
   qsizetype i = 0;
@@ -82,7 +88,7 @@ int referenceColumn(QStringView reference) {
     const QChar c = reference[i];
     if (c < u'A' || c > u'Z') break;
     index = index * 26 + (c.unicode() - u'A' + 1);
-    if (index > kMaxColumns) return -1;
+    if (index > kMaxColumns) return kMaxColumns;
   }
   return i == 0 ? -1 : index - 1;
 }

@@ -146,7 +146,9 @@ class XlsReader : public SheetReader {
     const auto text = [&] {
       quint32 size = 0;
       in >> size;
-      if (size > (64u << 20)) fail();
+      if (size > quint32(kMaxCellCharacters) * 4)
+        throw beyondLimit(
+            path_, QStringLiteral("une cellule de plus de %1 caractères").arg(kMaxCellCharacters));
       QByteArray bytes(qsizetype(size), Qt::Uninitialized);
       if (in.readRawData(bytes.data(), int(size)) != int(size)) fail();
       return QString::fromUtf8(bytes);

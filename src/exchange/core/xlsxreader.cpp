@@ -1,5 +1,5 @@
-// Office Open XML workbooks: a zip of XML parts read with QXmlStreamReader. The shared strings
-// and the styles are read once; a sheet is read row by row as it is unzipped.
+// Office Open XML workbooks: a zip of XML parts read with QXmlStreamReader as they are unzipped.
+// The shared strings and the styles are read once; a sheet is read row by row.
 //
 // The zip is read with minizip, the library libxlsxwriter writes with: QuaZip carries its own
 // copy of minizip's functions under the same names, and with both in one program the writer
@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "datastore/core/error.h"
 #include "exchange/core/readers.h"
@@ -38,13 +39,21 @@ QString attribute(const QXmlStreamReader& xml, QLatin1String name) {
   return xml.attributes().value(name).toString();
 }
 
-// The archive's current entry as a device, so that a sheet is parsed as it is unzipped.
+// The archive's current entry as a device, so that a part is parsed as it is unzipped. It
+// hands out at most kMaxPartBytes in all, and at most kMaxTokenBytes between two marks (one
+// mark per XML token read): past either it refuses, so a bomb stops before its text is held.
 class ZipEntry : public QIODevice {
  public:
+  enum class Excess { None, Part, Token };
+  static constexpr qint64 kMaxTokenBytes = 1 << 20;
+
   explicit ZipEntry(unzFile zip) : zip_(zip) {}
   ~ZipEntry() override { close(); }
   bool open(OpenMode mode) override {
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return false;
+    delivered_ = 0;
+    excess_ = Excess::None;
+    mark();
     return QIODevice::open(mode);
   }
   void close() override {
@@ -52,16 +61,27 @@ class ZipEntry : public QIODevice {
     QIODevice::close();
   }
   bool isSequential() const override { return true; }
+  void mark() { allowance_ = delivered_ + kMaxTokenBytes; }
+  Excess excess() const { return excess_; }
 
  protected:
   qint64 readData(char* data, qint64 size) override {
-    const int read = unzReadCurrentFile(zip_, data, unsigned(qMin<qint64>(size, 1 << 20)));
-    return read < 0 ? -1 : read;
+    if (delivered_ >= kMaxPartBytes) excess_ = Excess::Part;
+    if (delivered_ >= allowance_) excess_ = Excess::Token;
+    if (excess_ != Excess::None) return -1;
+    const qint64 wanted = std::min({size, qint64(1) << 16, allowance_ - delivered_});
+    const int read = unzReadCurrentFile(zip_, data, unsigned(wanted));
+    if (read < 0) return -1;
+    delivered_ += read;
+    return read;
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
   unzFile zip_;
+  qint64 delivered_ = 0;
+  qint64 allowance_ = 0;
+  Excess excess_ = Excess::None;
 };
 
 class XlsxReader : public SheetReader {
@@ -69,14 +89,20 @@ class XlsxReader : public SheetReader {
   explicit XlsxReader(const QString& path) : path_(path) {
     zip_ = unzOpen64(QFile::encodeName(path).constData());
     if (!zip_) fail(QStringLiteral("l'archive ne s'ouvre pas"));
-    sheet_ = std::make_unique<ZipEntry>(zip_);
-    readWorkbook();
-    readSharedStrings();
-    readStyles();
+    entry_ = std::make_unique<ZipEntry>(zip_);
+    try {
+      readWorkbook();
+      readSharedStrings();
+      readStyles();
+    } catch (...) {  // no destructor runs for a constructor that throws
+      entry_.reset();
+      if (zip_) unzClose(zip_);
+      throw;
+    }
   }
 
   ~XlsxReader() override {
-    sheet_.reset();
+    entry_.reset();
     if (zip_) unzClose(zip_);
   }
 
@@ -87,22 +113,21 @@ class XlsxReader : public SheetReader {
       throw Error(QStringLiteral("Le classeur « %1 » n'a pas de feuille %2.")
                       .arg(QFileInfo(path_).fileName())
                       .arg(index + 1));
-    sheet_->close();
-    xml_.clear();
-    if (!locate(parts_[index]) || !sheet_->open(QIODevice::ReadOnly))
+    if (!openPart(parts_[index]))
       fail(QStringLiteral("la feuille %1 est absente").arg(names_[index]));
-    xml_.setDevice(sheet_.get());
     row_ = 0;
+    rows_ = 0;
   }
 
   bool nextRow(QList<Cell>& cells) override {
     cells.clear();
-    while (!xml_.atEnd()) {
-      xml_.readNext();
+    while (next()) {
       if (xml_.isStartElement() && xml_.name() == QLatin1String("row")) {
         bool ok = false;
         const int number = attribute(xml_, QLatin1String("r")).toInt(&ok);
         row_ = ok && number > row_ ? number : row_ + 1;
+        if (row_ > kMaxRows || ++rows_ > kMaxRows)
+          throw beyondLimit(path_, QStringLiteral("plus de %1 lignes").arg(kMaxRows));
         readRow(cells);
         return true;
       }
@@ -115,84 +140,124 @@ class XlsxReader : public SheetReader {
 
  private:
   [[noreturn]] void fail(const QString& why) {
-    sheet_.reset();
+    entry_.reset();
     if (zip_) unzClose(zip_);
     zip_ = nullptr;
     throw Error(QStringLiteral("Le classeur « %1 » n'est pas lisible (%2) ; formats lus : %3.")
                     .arg(QFileInfo(path_).fileName(), why, formatsRead()));
   }
 
-  // The whole part as text; empty when the archive does not hold it.
   bool locate(const QString& name) {
     return unzLocateFile(zip_, name.toUtf8().constData(), 2) == UNZ_OK;
   }
 
-  QByteArray part(const QString& name) {
-    if (!locate(name)) return {};
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-      return {};
-    // A part larger than this is not a part of a workbook made by hand or by a program.
-    constexpr quint64 kLimit = 256ULL << 20;
-    if (info.uncompressed_size > kLimit) fail(QStringLiteral("partie %1 trop grande").arg(name));
-    ZipEntry entry(zip_);
-    if (!entry.open(QIODevice::ReadOnly)) return {};
-    QByteArray bytes;
-    char buffer[1 << 16];
-    for (qint64 n; (n = entry.read(buffer, sizeof buffer)) > 0;) {
-      bytes.append(buffer, n);
-      if (quint64(bytes.size()) > kLimit) fail(QStringLiteral("partie %1 trop grande").arg(name));
+  // Makes the part the one xml_ reads; false when the archive does not hold it.
+  bool openPart(const QString& name) {
+    entry_->close();
+    xml_.clear();
+    depth_ = 0;
+    part_ = name;
+    if (!locate(name) || !entry_->open(QIODevice::ReadOnly)) return false;
+    xml_.setDevice(entry_.get());
+    return true;
+  }
+
+  // The next token of the part, within the limits; false at its end.
+  bool next() {
+    if (xml_.atEnd()) return false;
+    entry_->mark();
+    xml_.readNext();
+    if (entry_->excess() == ZipEntry::Excess::Part)
+      throw beyondLimit(path_, QStringLiteral("partie %1 de plus de %2 Mo une fois décompressée")
+                                   .arg(part_)
+                                   .arg(kMaxPartBytes >> 20));
+    if (entry_->excess() == ZipEntry::Excess::Token)
+      throw beyondLimit(path_, QStringLiteral("un élément de plus de %1 Mo dans la partie %2")
+                                   .arg(ZipEntry::kMaxTokenBytes >> 20)
+                                   .arg(part_));
+    if (xml_.isStartElement() && ++depth_ > kMaxNesting)
+      throw beyondLimit(path_, QStringLiteral("plus de %1 niveaux d'imbrication dans la partie %2")
+                                   .arg(kMaxNesting)
+                                   .arg(part_));
+    if (xml_.isEndElement()) --depth_;
+    return !xml_.atEnd();
+  }
+
+  // The text of the element whose start was just read, its children's included, up to its end.
+  // Characters past `limit` refuse the file, naming `what`.
+  void appendText(QString& text, qsizetype limit, const QString& what) {
+    const int depth = depth_;
+    while (depth_ >= depth && next()) {
+      if (!xml_.isCharacters()) continue;
+      if (text.size() + xml_.text().size() > limit) throw beyondLimit(path_, what);
+      text += xml_.text();
     }
-    return bytes;
+  }
+
+  QString cellLimit() const {
+    return QStringLiteral("une cellule de plus de %1 caractères, ligne %2")
+        .arg(kMaxCellCharacters)
+        .arg(row_);
   }
 
   void readWorkbook() {
     QHash<QString, QString> targets;
-    QXmlStreamReader rels(part(QStringLiteral("xl/_rels/workbook.xml.rels")));
-    while (!rels.atEnd()) {
-      rels.readNext();
-      if (!rels.isStartElement() || rels.name() != QLatin1String("Relationship")) continue;
-      QString target = attribute(rels, QLatin1String("Target"));
-      target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
-      targets.insert(attribute(rels, QLatin1String("Id")), target);
+    if (openPart(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+      while (next()) {
+        if (!xml_.isStartElement() || xml_.name() != QLatin1String("Relationship")) continue;
+        QString target = attribute(xml_, QLatin1String("Target"));
+        target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+        targets.insert(attribute(xml_, QLatin1String("Id")), target);
+      }
     }
-    QXmlStreamReader book(part(QStringLiteral("xl/workbook.xml")));
-    while (!book.atEnd()) {
-      book.readNext();
-      if (!book.isStartElement() || book.name() != QLatin1String("sheet")) continue;
-      QString id;
-      for (const QXmlStreamAttribute& a : book.attributes())
-        if (a.name() == QLatin1String("id")) id = a.value().toString();
-      const QString target = targets.value(id);
-      if (target.isEmpty()) continue;
-      names_ << attribute(book, QLatin1String("name"));
-      parts_ << target;
+    if (openPart(QStringLiteral("xl/workbook.xml"))) {
+      while (next()) {
+        if (!xml_.isStartElement() || xml_.name() != QLatin1String("sheet")) continue;
+        QString id;
+        for (const QXmlStreamAttribute& a : xml_.attributes())
+          if (a.name() == QLatin1String("id")) id = a.value().toString();
+        const QString target = targets.value(id);
+        if (target.isEmpty()) continue;
+        names_ << attribute(xml_, QLatin1String("name"));
+        parts_ << target;
+      }
+      if (xml_.hasError() && parts_.isEmpty()) fail(xml_.errorString());
     }
-    if (book.hasError() && parts_.isEmpty()) fail(book.errorString());
     if (parts_.isEmpty()) fail(QStringLiteral("aucune feuille"));
   }
 
   void readSharedStrings() {
-    QXmlStreamReader xml(part(QStringLiteral("xl/sharedStrings.xml")));
+    if (!openPart(QStringLiteral("xl/sharedStrings.xml"))) return;
+    const QString tableLimit =
+        QStringLiteral(
+            "table des textes partagés de plus de %1 textes ou de %2 millions de "
+            "caractères")
+            .arg(kMaxSharedStrings)
+            .arg(kMaxSharedCharacters >> 20);
+    qint64 characters = 0;
     QString current;
     bool inItem = false;
     int phonetic = 0;
-    while (!xml.atEnd()) {
-      xml.readNext();
-      if (xml.isStartElement()) {
-        if (xml.name() == QLatin1String("si")) {
+    while (next()) {
+      if (xml_.isStartElement()) {
+        if (xml_.name() == QLatin1String("si")) {
           inItem = true;
           current.clear();
-        } else if (xml.name() == QLatin1String("rPh")) {
+        } else if (xml_.name() == QLatin1String("rPh")) {
           ++phonetic;
-        } else if (xml.name() == QLatin1String("t") && inItem && phonetic == 0) {
-          current += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (xml_.name() == QLatin1String("t") && inItem && phonetic == 0) {
+          appendText(
+              current, kMaxCellCharacters,
+              QStringLiteral("un texte partagé de plus de %1 caractères").arg(kMaxCellCharacters));
         }
-      } else if (xml.isEndElement()) {
-        if (xml.name() == QLatin1String("si")) {
+      } else if (xml_.isEndElement()) {
+        if (xml_.name() == QLatin1String("si")) {
+          characters += current.size();
+          if (strings_.size() >= kMaxSharedStrings || characters > kMaxSharedCharacters)
+            throw beyondLimit(path_, tableLimit);
           strings_ << current;
           inItem = false;
-        } else if (xml.name() == QLatin1String("rPh")) {
+        } else if (xml_.name() == QLatin1String("rPh")) {
           --phonetic;
         }
       }
@@ -200,22 +265,22 @@ class XlsxReader : public SheetReader {
   }
 
   void readStyles() {
-    QXmlStreamReader xml(part(QStringLiteral("xl/styles.xml")));
+    if (!openPart(QStringLiteral("xl/styles.xml"))) return;
     QSet<int> customDates;
     bool inCellFormats = false;
-    while (!xml.atEnd()) {
-      xml.readNext();
-      if (xml.isStartElement()) {
-        if (xml.name() == QLatin1String("numFmt")) {
-          if (dateFormatCode(attribute(xml, QLatin1String("formatCode"))))
-            customDates.insert(attribute(xml, QLatin1String("numFmtId")).toInt());
-        } else if (xml.name() == QLatin1String("cellXfs")) {
+    while (next()) {
+      if (xml_.isStartElement()) {
+        if (xml_.name() == QLatin1String("numFmt")) {
+          if (dateFormatCode(attribute(xml_, QLatin1String("formatCode"))))
+            customDates.insert(attribute(xml_, QLatin1String("numFmtId")).toInt());
+        } else if (xml_.name() == QLatin1String("cellXfs")) {
           inCellFormats = true;
-        } else if (xml.name() == QLatin1String("xf") && inCellFormats) {
-          const int id = attribute(xml, QLatin1String("numFmtId")).toInt();
-          dateStyles_ << (builtInDate(id) || customDates.contains(id));
+        } else if (xml_.name() == QLatin1String("xf") && inCellFormats) {
+          const int id = attribute(xml_, QLatin1String("numFmtId")).toInt();
+          if (dateStyles_.size() < kMaxSharedStrings)
+            dateStyles_ << (builtInDate(id) || customDates.contains(id));
         }
-      } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
+      } else if (xml_.isEndElement() && xml_.name() == QLatin1String("cellXfs")) {
         inCellFormats = false;
       }
     }
@@ -224,30 +289,32 @@ class XlsxReader : public SheetReader {
   // The cells of the row whose start element was just read, up to its end element.
   void readRow(QList<Cell>& cells) {
     int next = 0;
-    while (!xml_.atEnd()) {
-      xml_.readNext();
+    while (this->next()) {
       if (xml_.isEndElement() && xml_.name() == QLatin1String("row")) return;
       if (!xml_.isStartElement() || xml_.name() != QLatin1String("c")) continue;
       const QString reference = attribute(xml_, QLatin1String("r"));
-      int column = reference.isEmpty() ? next : referenceColumn(reference);
+      const int column = reference.isEmpty() ? next : referenceColumn(reference);
+      if (column >= kMaxColumns)
+        throw beyondLimit(
+            path_, QStringLiteral("plus de %1 colonnes, ligne %2").arg(kMaxColumns).arg(row_));
       const QString type = attribute(xml_, QLatin1String("t"));
       const int style = attribute(xml_, QLatin1String("s")).toInt();
       QString value;
       bool hasValue = false;
-      while (!xml_.atEnd()) {
-        xml_.readNext();
+      while (this->next()) {
         if (xml_.isEndElement() && xml_.name() == QLatin1String("c")) break;
         if (!xml_.isStartElement()) continue;
         if (xml_.name() == QLatin1String("v")) {
-          value = xml_.readElementText();
+          value.clear();
+          appendText(value, kMaxCellCharacters, cellLimit());
           hasValue = true;
         } else if (xml_.name() == QLatin1String("t")) {  // inline string, plain or rich
-          value += xml_.readElementText(QXmlStreamReader::IncludeChildElements);
+          appendText(value, kMaxCellCharacters, cellLimit());
           hasValue = true;
         }
       }
       if (xml_.hasError()) fail(xml_.errorString());
-      if (column < 0 || column >= kMaxColumns) continue;
+      if (column < 0) continue;  // a reference without a column
       next = column + 1;
       if (!hasValue) continue;
       while (cells.size() <= column) cells << Cell{};
@@ -283,13 +350,16 @@ class XlsxReader : public SheetReader {
 
   QString path_;
   unzFile zip_ = nullptr;
-  std::unique_ptr<ZipEntry> sheet_;
-  QXmlStreamReader xml_;
+  std::unique_ptr<ZipEntry> entry_;
+  QXmlStreamReader xml_;  // the part being read
+  QString part_;
+  int depth_ = 0;
   QStringList names_;
   QStringList parts_;
   QStringList strings_;
   QList<bool> dateStyles_;
   int row_ = 0;
+  int rows_ = 0;
 };
 
 }  // namespace

@@ -105,7 +105,7 @@ bool importIntoTable(QWidget* parent, ShellContext& context, const QString& tabl
     progress.dialog.reset();
     if (result.cancelled) return false;
     if (!result.ok()) {
-      const QString report = problemsReport(path, result.problems);
+      const QString report = problemsReport(path, result.problems, result.unlisted);
       const QString log = writeErrorLog(QDir::currentPath(), report);
       ImportProblemsDialog(report, log, parent).exec();
       return false;

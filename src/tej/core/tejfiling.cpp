@@ -23,6 +23,9 @@ QVariantMap monthKey(const QString& codeSociete, int year, int month) {
           {QStringLiteral("month"), month}};
 }
 
+const QString kTemporarySuffix = QStringLiteral(".tej-en-cours");
+const QString kStampFormat = QStringLiteral("yyyyMMddHHmmss");
+
 void writeFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -31,14 +34,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 void record(RecordStore& store, const MonthCertificates& month, int number,
-            const FileContent& content, const QString& name) {
+            const FileContent& content, const QString& name, const QDateTime& made) {
   Row filing{{QStringLiteral("CODESOCIETE"), month.codeSociete},
              {QStringLiteral("ANNEE"), month.year},
              {QStringLiteral("MOIS"), month.month},
              {QStringLiteral("NUMERODEPOT"), number},
              {QStringLiteral("ACTE"), QString::number(content.act)},
              {QStringLiteral("FICHIER"), name},
-             {QStringLiteral("DATEDEPOT"), QDateTime::currentDateTime()}};
+             {QStringLiteral("DATEDEPOT"), made}};
   store.post(QStringLiteral("TEJDEPOT"), filing);
   const auto line = [&](const QString& reference, const QString& action, const QString& print) {
     Row row{{QStringLiteral("CODESOCIETE"), month.codeSociete},
@@ -60,7 +63,58 @@ QString monthText(int year, int month) {
   return QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
 }
 
+// What an earlier run stopped on the way left in the folder for the month's files: a temporary
+// file whose filing the journal holds is put in place, any other is removed, and so is a file
+// under a final name the journal never recorded for the month. One message for each.
+QStringList finishInterrupted(const QSqlDatabase& db, const QDir& folder,
+                              const MonthCertificates& month) {
+  QStringList messages;
+  const MonthState journal = monthState(db, month);
+  for (const int act : {0, 1}) {
+    const QString name = fileName(month.declarant, month.year, month.month, act);
+    const QString path = folder.filePath(name);
+    for (const QString& temporary : folder.entryList(
+             {u'.' + name + QStringLiteral(".*") + kTemporarySuffix}, QDir::Files | QDir::Hidden)) {
+      const QStringList parts =
+          temporary.mid(name.size() + 2).chopped(kTemporarySuffix.size()).split(u'-');
+      const auto recorded =
+          std::find_if(journal.filings.cbegin(), journal.filings.cend(), [&](const Filing& filing) {
+            return parts.size() == 2 && filing.file == name &&
+                   QString::number(filing.number) == parts[0] &&
+                   filing.made.toString(kStampFormat) == parts[1];
+          });
+      if (recorded != journal.filings.cend() && !QFileInfo::exists(path) &&
+          QFile::rename(folder.filePath(temporary), path)) {
+        messages << QStringLiteral(
+                        "Le fichier TEJ %1 d'un dépôt interrompu, enregistré au journal le %2, a "
+                        "été mis en place.")
+                        .arg(path, recorded->made.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+      } else if (QFile::remove(folder.filePath(temporary))) {
+        messages << QStringLiteral(
+                        "Le fichier temporaire %1 d'un dépôt interrompu, absent du journal, a été "
+                        "supprimé.")
+                        .arg(folder.filePath(temporary));
+      }
+    }
+    const bool known = std::any_of(journal.filings.cbegin(), journal.filings.cend(),
+                                   [&](const Filing& filing) { return filing.file == name; });
+    if (!known && QFileInfo::exists(path) && QFile::remove(path))
+      messages << QStringLiteral(
+                      "Le fichier %1, qu'aucun dépôt du journal n'a enregistré (écriture "
+                      "interrompue), a été supprimé.")
+                      .arg(path);
+  }
+  return messages;
+}
+
 }  // namespace
+
+QString temporaryFileName(const QString& name, int number, const QDateTime& made) {
+  return QStringLiteral(".%1.%2-%3%4")
+      .arg(name)
+      .arg(number)
+      .arg(made.toString(kStampFormat), kTemporarySuffix);
+}
 
 QString MonthState::description() const {
   QString text =
@@ -152,10 +206,11 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
 
   Transaction transaction(db);
   const MonthCertificates certificates = readMonth(db, codeSociete, year, month);
+  FilingResult result;
+  result.messages = finishInterrupted(db, folder, certificates);
   refuseIfErrors(certificates);
   const MonthState state = monthState(db, certificates);
 
-  FilingResult result;
   QList<FileContent> contents;
   for (const int each : {0, 1}) {
     if (act != -1 && act != each) continue;
@@ -202,24 +257,39 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
                             "AND ANNEE = :year AND MOIS = :month"),
              monthKey(codeSociete, year, month))
           .toInt();
+  // The time of the filing, to the second as the journal keeps it.
+  const QDateTime made = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+  QStringList temporaries;
+  QStringList written;
   try {
     for (const FileContent& content : contents) {
       const QString name = fileName(content.declarant, year, month, content.act);
-      record(store, certificates, ++number, content, name);
-      writeFile(folder.filePath(name), fileXml(content));
+      record(store, certificates, ++number, content, name, made);
+      temporaries << folder.filePath(temporaryFileName(name, number, made));
+      writeFile(temporaries.constLast(), fileXml(content));
+      written << QStringLiteral(
+                     "Fichier TEJ écrit : %1 (%2 certificat(s) ajouté(s), %3 modifié(s), %4 "
+                     "annulé(s))")
+                     .arg(folder.filePath(name))
+                     .arg(content.added.size())
+                     .arg(content.modified.size())
+                     .arg(content.cancelled.size());
       result.files << folder.filePath(name);
-      result.messages << QStringLiteral(
-                             "Fichier TEJ écrit : %1 (%2 certificat(s) ajouté(s), %3 "
-                             "modifié(s), %4 annulé(s))")
-                             .arg(folder.filePath(name))
-                             .arg(content.added.size())
-                             .arg(content.modified.size())
-                             .arg(content.cancelled.size());
     }
     transaction.commit();
   } catch (...) {
-    for (const QString& path : result.files) QFile::remove(path);
+    for (const QString& path : temporaries) QFile::remove(path);
     throw;
+  }
+  // Recorded: each file takes its name; one that cannot is put in place by the next run.
+  for (qsizetype i = 0; i < temporaries.size(); ++i) {
+    if (QFile::rename(temporaries[i], result.files[i]))
+      result.messages << written[i];
+    else
+      result.messages << QStringLiteral(
+                             "Le fichier %1 est enregistré au journal mais n'a pas pu recevoir "
+                             "son nom : il le recevra au prochain lancement de ce mois.")
+                             .arg(temporaries[i]);
   }
   return result;
 }

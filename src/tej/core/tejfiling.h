@@ -49,9 +49,17 @@ struct FilingResult {
 // Checks the month, then writes the file of the act (0 or 1; -1: every act with something
 // pending) into the folder and records it in the journal, all or nothing: an error of the check,
 // a file of the same name already in the folder or a failure while writing leaves the folder and
-// the journal as they were. Throws Error naming the problem; nothing pending is not an error.
+// the journal as they were. A file is written under its temporary name, the journal committed,
+// then the file renamed: what a run stopped on the way left in the folder (a temporary file, or
+// a file of the month the journal does not know) is put in place or removed first, and the
+// messages say which. Throws Error naming the problem; nothing pending is not an error.
 FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int year, int month,
                        int act, const QString& directory);
+
+// The name a file of the journal has in its folder until the journal records it: hidden, with
+// its filing's number and time, so that the next run tells a file the journal recorded (put in
+// place) from one it never did (removed).
+QString temporaryFileName(const QString& name, int number, const QDateTime& made);
 
 // Throws Error with the first error's text and how many others there are.
 void refuseIfErrors(const MonthCertificates& month);

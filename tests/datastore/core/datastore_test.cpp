@@ -39,6 +39,18 @@ TEST(DatastoreConfiguration, MissingFileOrKeysGiveTheTextsThatNameWhatToFix) {
   const Configuration read = Configuration::load(ini);
   EXPECT_EQ(read.databasePath(), QStringLiteral("C:/Donnees/Sorel/DONNEESBASE.gdb"));
   EXPECT_EQ(read.modelesExcel, QStringLiteral("D:/Modeles"));
+
+  // Saved by a Windows editor (Windows-1252) or as UTF-8, an accented path reads the same.
+  for (const QByteArray& bytes :
+       {QByteArray("[CheminBase]\r\nRep=C:\\Donn\xE9\x65s\\Soci\xE9t\xE9\r\n"),
+        QByteArray(
+            "\xEF\xBB\xBF[CheminBase]\nRep=C:\\Donn\xC3\xA9\x65s\\Soci\xC3\xA9t\xC3\xA9\n")}) {
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    EXPECT_EQ(Configuration::load(ini).rep, QStringLiteral("C:/Données/Société"));
+  }
 }
 
 TEST(DatastoreConfiguration, DefaultIniIsOneLevelAboveTheWorkingDirectoryUnlessNamed) {

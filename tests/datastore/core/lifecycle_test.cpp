@@ -76,6 +76,36 @@ TEST(Interruption, TheCommandLineEndsOnASignalAndCommitsNothing) {
   }
 }
 
+// A signal during the writing pass of a long import stops it there: nothing is committed and
+// the exit status is that of the signal. The pass has begun when the base file grows.
+TEST(Interruption, AnImportStopsInItsWritingPassAndCommitsNothing) {
+  TestDatabase base;
+  if (base.overServer()) GTEST_SKIP() << "the base file is watched on this machine";
+  const QString csv = QDir(base.folder()).filePath(QStringLiteral("tiers.csv"));
+  {
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CODE;NOMBENEFICIAIRE\n");
+    for (int i = 1; i <= 60000; ++i)
+      file.write(QByteArray::number(i) + ";Tiers " + QByteArray::number(i) + "\n");
+  }
+  const QFileInfo gdb(QDir(base.folder()).filePath(QStringLiteral("DONNEESBASE.gdb")));
+  const qint64 before = gdb.size();
+  {
+    Program cli(base, QStringLiteral(SOREL_CLI),
+                {QStringLiteral("import"), QStringLiteral("TIERS"), csv});
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(gdb.filePath()).size() < before + (2 << 20) && waited.elapsed() < 120000)
+      QThread::msleep(5);
+    EXPECT_EQ(cli.interrupt(SIGTERM, 0), 128 + SIGTERM);
+    const QString errors = cli.errors();
+    EXPECT_TRUE(errors.contains(QStringLiteral("interrompu"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Importation effectuée")));
+  }
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 0);
+}
+
 TEST(Interruption, TheApplicationEndsOnASignal) {
   TestDatabase base;
   {
@@ -206,6 +236,28 @@ TEST(BaseCreation, TheApplicationMakesItsWorkingFolderOnFirstStart) {
   ::kill(pid_t(application.processId()), SIGTERM);
   ASSERT_TRUE(application.waitForFinished(30000));
   EXPECT_EQ(application.exitCode(), 128 + SIGTERM);
+}
+
+// A signal stops init-db cleanly: the signal's status, and neither a base nor its leftover.
+TEST(BaseCreation, ASignalStopsInitDbWithNothingLeft) {
+  QTemporaryDir dir;
+  const QString ini = test::writeIni(dir.path(), dir.path());
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("DONNEESBASE.gdb"));
+  QProcess process;
+  process.start(QStringLiteral(SOREL_CLI),
+                {QStringLiteral("--ini"), ini, QStringLiteral("init-db")});
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(schema::creationName(path)) && waited.elapsed() < 30000 &&
+         process.state() != QProcess::NotRunning)
+    QThread::msleep(1);
+  ASSERT_TRUE(QFile::exists(schema::creationName(path))) << "the creation was not seen";
+  QThread::msleep(10);  // the file made, its tables not yet
+  ::kill(pid_t(process.processId()), SIGTERM);
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitCode(), 128 + SIGTERM) << process.readAllStandardError().toStdString();
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(QFile::exists(schema::creationName(path)));
 }
 
 // Every opening reads the schema version: a base whose creation stopped half-way, or that a

@@ -136,6 +136,7 @@ TEST(FileSet, TheNextRunFinishesOrUndoesAKilledOne) {
     QMap<QString, QByteArray> newFolder;  // new files not yet moved in
     QMap<QString, QByteArray> oldFolder;  // old files already put aside
     QMap<QString, QByteArray> expected;
+    const char* said;  // what a start of a program says, with the folder in its journal
   };
   const QByteArray oldD = "ancienne déclaration", oldI = "ancienne annexe I",
                    oldII = "ancienne annexe II", newD = "nouvelle déclaration\r\n",
@@ -147,39 +148,87 @@ TEST(FileSet, TheNextRunFinishesOrUndoesAKilledOne) {
        {{kDeclaration, oldD}, {kAnnexI, oldI}, {kAnnexII, oldII}, {notes, "à garder"}},
        {{kDeclaration, "moitié"}},
        {},
-       kOld},
+       kOld,
+       nullptr},
       {"pendant la mise de côté",
        true,
        {{kAnnexI, oldI}, {kAnnexII, oldII}, {notes, "à garder"}},
        {{kDeclaration, newD}, {kAnnexI, newI}},
        {{kDeclaration, oldD}},
-       kNew},
+       kNew,
+       "achevée"},
       {"pendant la mise en place",
        true,
        {{kDeclaration, newD}, {notes, "à garder"}},
        {{kAnnexI, newI}},
        {{kDeclaration, oldD}, {kAnnexI, oldI}, {kAnnexII, oldII}},
-       kNew},
+       kNew,
+       "achevée"},
+      {"pendant la remise en place",
+       false,
+       {{notes, "à garder"}},
+       {},
+       {{kDeclaration, oldD}, {kAnnexI, oldI}, {kAnnexII, oldII}},
+       kOld,
+       "défaite"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.moment);
-    QTemporaryDir dir;
-    const QDir target(dir.path());
-    for (auto it = c.target.cbegin(); it != c.target.cend(); ++it)
-      put(target, it.key(), it.value());
-    const QString newName = FileSet::kNewPrefix + QStringLiteral("tue123");
-    const QString oldName = FileSet::kOldPrefix + QStringLiteral("tue123");
-    target.mkdir(newName);
-    for (auto it = c.newFolder.cbegin(); it != c.newFolder.cend(); ++it)
-      put(target.filePath(newName), it.key(), it.value());
-    if (c.complete) put(target.filePath(newName), FileSet::kCompleteMark, kAnnexII.toUtf8());
-    if (!c.oldFolder.isEmpty()) target.mkdir(oldName);
-    for (auto it = c.oldFolder.cbegin(); it != c.oldFolder.cend(); ++it)
-      put(target.filePath(oldName), it.key(), it.value());
+  for (const Case& c : cases)
+    for (const bool atStart : {false, true}) {
+      SCOPED_TRACE(c.moment);
+      SCOPED_TRACE(atStart ? "au lancement suivant" : "à la génération suivante");
+      QTemporaryDir dir;
+      const QDir target(dir.path());
+      for (auto it = c.target.cbegin(); it != c.target.cend(); ++it)
+        put(target, it.key(), it.value());
+      const QString newName = FileSet::kNewPrefix + QStringLiteral("tue123");
+      const QString oldName = FileSet::kOldPrefix + QStringLiteral("tue123");
+      target.mkdir(newName);
+      for (auto it = c.newFolder.cbegin(); it != c.newFolder.cend(); ++it)
+        put(target.filePath(newName), it.key(), it.value());
+      if (c.complete) put(target.filePath(newName), FileSet::kCompleteMark, kAnnexII.toUtf8());
+      if (!c.oldFolder.isEmpty()) target.mkdir(oldName);
+      for (auto it = c.oldFolder.cbegin(); it != c.oldFolder.cend(); ++it)
+        put(target.filePath(oldName), it.key(), it.value());
 
-    { FileSet next(dir.path()); }
-    EXPECT_EQ(contents(target), c.expected);
-  }
+      if (atStart) {
+        QTemporaryDir base;
+        const QString journal = QDir(base.path()).filePath(QStringLiteral("journal"));
+        put(QDir(base.path()), QStringLiteral("journal"), dir.path().toUtf8() + '\n');
+        FileSet::setJournal(journal);
+        const QStringList said = FileSet::finishInterrupted();
+        FileSet::setJournal({});
+        if (c.said) {
+          ASSERT_EQ(said.size(), 1);
+          EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.said)) && said[0].contains(dir.path()))
+              << said[0].toStdString();
+        } else {
+          EXPECT_EQ(said, QStringList());
+        }
+        EXPECT_FALSE(QFile::exists(journal));
+      } else {
+        FileSet next(dir.path());
+      }
+      EXPECT_EQ(contents(target), c.expected);
+    }
+}
+
+// While the files are swapped, the journal of the base names the folder; once done, it is gone.
+TEST(FileSet, TheSwapIsJournalledWhileItRuns) {
+  QTemporaryDir dir, base;
+  putOldSet(dir.path());
+  const QString journal = QDir(base.path()).filePath(QStringLiteral("journal"));
+  FileSet::setJournal(journal);
+  QByteArray during;
+  writeNewSet(dir.path(), [&](const QString& step, const QString&) {
+    QFile file(journal);
+    if (step == QStringLiteral("mise en place") && file.open(QIODevice::ReadOnly))
+      during = file.readAll();
+    return false;
+  });
+  FileSet::setJournal({});
+  EXPECT_EQ(during, QDir(dir.path()).absolutePath().toUtf8() + '\n');
+  EXPECT_FALSE(QFile::exists(journal));
+  EXPECT_EQ(contents(dir.path()), kNew);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "exchange/core/importengine.h"
 #include "exchange/core/xlsxwriter.h"
 #include "support/testdatabase.h"
+#include "support/workbookparts.h"
 
 inline void PrintTo(const QVariant& value, std::ostream* os) {
   *os << value.typeName() << " \"" << value.toString().toStdString() << '"';
@@ -193,6 +194,82 @@ TEST(ExchangeReaders, DamagedFilesNeverCrashOrHang) {
   }
 }
 
+// Files built to take a reader's memory (a huge cell, deep nesting, a huge shared text, a huge
+// element, too many columns or rows, an unclosed quote) are refused in French, naming the limit.
+TEST(ExchangeReaders, HostileFilesAreRefusedNamingTheLimit) {
+  QTemporaryDir dir;
+  using test::Piece;
+  const QByteArray sheetStart = "<worksheet><sheetData>";
+  const QByteArray sheetEnd = "</sheetData></worksheet>";
+  const QByteArray many(20000, 'A');
+  const struct {
+    const char* name;
+    QList<Piece> sheet;
+    QList<test::Part> others;
+    QByteArray text;  // a text file instead of a workbook
+    const char* limit;
+  } cases[] = {
+      {"cellule.xlsx",
+       {{sheetStart + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>"},
+        {many, 2},
+        {"</t></is></c></row>" + sheetEnd}},
+       {},
+       {},
+       "une cellule de plus de 32767 caractères, ligne 1"},
+      {"imbrication.xlsx", {{sheetStart + "<row r=\"1\">"}, {"<x>", 100}}, {}, {}, "64 niveaux"},
+      {"partages.xlsx",
+       {{sheetStart + sheetEnd}},
+       {{QStringLiteral("xl/sharedStrings.xml"),
+         {{"<sst><si><t>"}, {many, 2}, {"</t></si></sst>"}}}},
+       {},
+       "un texte partagé de plus de 32767 caractères"},
+      {"element.xlsx",
+       {{sheetStart + "<row r=\"1\" spans=\""}, {many, 60}, {"\"/>" + sheetEnd}},
+       {},
+       {},
+       "un élément de plus de 1 Mo"},
+      {"colonnes.xlsx",
+       {{sheetStart + "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>" + sheetEnd}},
+       {},
+       {},
+       "plus de 16384 colonnes, ligne 1"},
+      {"lignes.xlsx",
+       {{sheetStart + "<row r=\"1048577\"><c r=\"A1\"><v>1</v></c></row>" + sheetEnd}},
+       {},
+       {},
+       "plus de 1048576 lignes"},
+      {"guillemet.csv",
+       {},
+       {},
+       "CODE;NOM\n1;\"" + QByteArray(1100, 'x').repeated(1100),
+       "guillemet"},
+      {"cellule.csv", {}, {}, "CODE;NOM\n1;" + many + many + "\n", "32767 caractères, ligne 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    if (c.text.isEmpty()) {
+      ASSERT_TRUE(test::writeWorkbook(path, c.sheet, c.others));
+    } else {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.text);
+    }
+    try {
+      const auto reader = openSpreadsheet(path);
+      QList<Cell> cells;
+      while (reader->nextRow(cells)) {
+      }
+      ADD_FAILURE() << "read to its end";
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.limit)) &&
+                  error.message().contains(QString::fromLatin1(c.name)))
+          << error.message().toStdString();
+      EXPECT_LT(error.message().size(), 400);
+    }
+  }
+}
+
 TEST(ExchangeImport, AnnexModelFromXlsConvertsEveryKindOfCell) {
   TestDatabase base;
   const ImportTarget& target = importTarget(QStringLiteral("AnnexeI"));
@@ -282,6 +359,34 @@ TEST(ExchangeImport, BadRowsAreAllReportedAndNothingIsWritten) {
   EXPECT_TRUE(text.contains(QStringLiteral("4 problème(s)")));
 }
 
+// A file of many bad rows lists the first few hundred problems, then the count of the others;
+// a long value is cut with "…" wherever a message quotes it.
+TEST(ExchangeImport, ProblemsAreListedAFewHundredAndLongValuesCut) {
+  TestDatabase base;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("tiers.csv"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("CODE;NOMBENEFICIAIRE\n");
+  const int bad = kListedProblems + 50;
+  for (int i = 1; i <= bad; ++i)
+    file.write(QByteArray::number(i) + ";" + QByteArray(5000, 'n') + "\n");
+  file.close();
+  const ImportResult result = importFile(base.db(), path, importTarget(QStringLiteral("TIERS")));
+  ASSERT_EQ(result.problems.size(), kListedProblems);
+  EXPECT_EQ(result.unlisted, 50);
+  const QString report = problemsReport(path, result.problems, result.unlisted);
+  EXPECT_TRUE(report.contains(QStringLiteral("… et 50 autre(s) problème(s)")))
+      << report.left(400).toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("%1 problème(s).").arg(bad)));
+  EXPECT_TRUE(report.contains(QString(80, u'n') + QStringLiteral("… »")));
+  for (const QString& line : report.split(u'\n')) EXPECT_LT(line.size(), 300);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 0);
+  // A message of the engine or of a rule quoting a value is cut the same way.
+  EXPECT_EQ(cutValues(QStringLiteral("valeur « %1 » refusée").arg(QString(5000, u'v'))),
+            QStringLiteral("valeur « %1… » refusée").arg(QString(80, u'v')));
+}
+
 TEST(ExchangeImport, RepeatedOrderNumbersAreRefusedBeforeWriting) {
   TestDatabase base;
   QTemporaryDir dir;
@@ -307,6 +412,17 @@ TEST(ExchangeImport, RepeatedOrderNumbersAreRefusedBeforeWriting) {
   ASSERT_EQ(result.problems.size(), 1);
   EXPECT_TRUE(result.problems[0].reason.contains(QStringLiteral("existe déjà")));
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 2);
+  // The same numbers under another company or exercise are no repetition.
+  for (const Scope& other : {Scope{QStringLiteral("7654321BM000"), QStringLiteral("2023")},
+                             Scope{TestDatabase::scope().codeSociete, QStringLiteral("2024")}}) {
+    const QString elsewhere = annexIIFile(
+        dir.path(), {{other.codeSociete, other.exercice, 7, QStringLiteral("1"),
+                      QStringLiteral("0123456A"), QStringLiteral("2"), QStringLiteral("A"),
+                      QStringLiteral("Négoce"), QStringLiteral("Tunis"), 1.0}});
+    result = importFile(base.db(), elsewhere, target, {other, {}, 0, 2, {}});
+    EXPECT_TRUE(result.ok()) << problemsReport({}, result.problems).toStdString();
+  }
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 4);
 }
 
 // An export of a list then its import into an empty table gives the same rows back.

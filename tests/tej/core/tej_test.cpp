@@ -279,6 +279,47 @@ TEST(TejJournal, InitialThenModifyAndCancelThenNothing) {
   EXPECT_TRUE(QDir(third.path()).entryList(QDir::Files).isEmpty());
 }
 
+// A run stopped between the journal and the file's name, or before the journal, is finished or
+// cleared by the next run of the month, which says which.
+TEST(TejJournal, AStoppedFilingIsFinishedOrRemovedByTheNextRun) {
+  TestDatabase base;
+  addFixture(base.db());
+  const QSqlDatabase db = base.db();
+  QTemporaryDir folder;
+  const QDir dir(folder.path());
+  const FilingResult first = fileMonth(db, kCompany, 2026, 3, -1, folder.path());
+  ASSERT_EQ(first.files.size(), 1);
+  const QByteArray written = contents(first.files[0]);
+  const Filing filing = monthState(db, readMonth(db, kCompany, 2026, 3)).filings.constLast();
+  // Stopped after the journal: the file kept its temporary name. Stopped before: a temporary
+  // file of a filing the journal never recorded.
+  ASSERT_TRUE(QFile::rename(
+      first.files[0], dir.filePath(temporaryFileName(filing.file, filing.number, filing.made))));
+  QFile orphan(dir.filePath(temporaryFileName(filing.file, filing.number + 1, filing.made)));
+  ASSERT_TRUE(orphan.open(QIODevice::WriteOnly));
+  orphan.write("<moitié");
+  orphan.close();
+
+  FilingResult next = fileMonth(db, kCompany, 2026, 3, -1, folder.path());
+  const QString said = next.messages.join(u'\n');
+  EXPECT_TRUE(said.contains(QStringLiteral("a été mis en place")) &&
+              said.contains(QStringLiteral("absent du journal, a été supprimé")) &&
+              said.contains(QStringLiteral("Rien à déposer")))
+      << said.toStdString();
+  EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{filing.file});
+  EXPECT_EQ(contents(first.files[0]), written);
+
+  // A file of the month the journal never recorded (an older program stopped before its
+  // journal): removed, and the month is filed again.
+  runQuery(db, QStringLiteral("DELETE FROM TEJCERTIFICAT"));
+  runQuery(db, QStringLiteral("DELETE FROM TEJDEPOT"));
+  next = fileMonth(db, kCompany, 2026, 3, -1, folder.path());
+  EXPECT_TRUE(next.messages.value(0).contains(QStringLiteral("aucun dépôt du journal")))
+      << next.messages.join(u'\n').toStdString();
+  EXPECT_EQ(next.files, first.files);
+  EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{filing.file});
+}
+
 TEST(TejCheck, EveryProblemNamesItsPlaceAndField) {
   TestDatabase base;
   addFixture(base.db());
