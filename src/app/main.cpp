@@ -19,6 +19,7 @@
 #include "forms/ui/messages.h"
 #include "reference/ui/referencewindows.h"
 #include "report/ui/reportpreview.h"
+#include "review/ui/reviewwindows.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
 #include "tej/ui/tejwindows.h"
@@ -63,10 +64,12 @@ int main(int argc, char* argv[]) {
   sorel::ui::registerBuildingCommands(frmmain);
   sorel::ui::registerTejCommands(frmmain);
   sorel::ui::registerExchangeCommands(frmmain);
+  sorel::ui::registerReviewCommands(frmmain);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();
   frmmain.openCompanies();
+  sorel::ui::openDeadlinesAtStart(frmmain);
   // A signal that came during the start-up (a message box was showing) ends it here.
   if (const int signal = sorel::interruption::received()) return 128 + signal;
   const int status = QApplication::exec();

@@ -40,6 +40,11 @@ const QList<Migration>& migrations() {
       {7, {QStringLiteral(":/sql/datastore/core/sql/companyclean.sql")}},
       // NUMEROTATION: the rows desks lock to take the next number of a scope in turn.
       {8, {QStringLiteral(":/sql/datastore/core/sql/numbering.sql")}},
+      // The TEJ journal's beneficiaries and totals, the journal of generations and the legal due
+      // dates, for the reconciliation and the deadlines.
+      {9,
+       {QStringLiteral(":/sql/datastore/core/sql/review.sql"),
+        QStringLiteral(":/sql/datastore/core/sql/reviewreference.sql")}},
   };
   return list;
 }

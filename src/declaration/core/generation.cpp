@@ -6,6 +6,7 @@
 #include "datastore/core/companyrecords.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
+#include "declaration/core/generationjournal.h"
 
 namespace sorel::declaration {
 namespace {
@@ -54,6 +55,7 @@ GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany
   result.files = files.write(directory, progress);
   result.summary = files.summary();
   result.counts = files.counts();
+  recordGeneration(db, company.scope(), directory);
   transaction.commit();
   // The summaries are written after the commit, in short transactions of their own, so that a
   // desk computing the same company's summary never makes the generation fail.

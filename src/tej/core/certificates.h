@@ -81,6 +81,11 @@ struct MonthCertificates {
 MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
                             int month);
 
+// The reference of a supplier operation's certificate, "<exercise>-<operation number>", and of an
+// employee's certificate of a month, "<year>-S<MM>-<matricule>".
+QString operationReference(const QString& exercice, int numero);
+QString salaryReference(int year, int month, const QString& matricule);
+
 // The lines the window and the command line show: "Erreur : …", "Avertissement : …", then
 // "n certificat(s), n erreur(s), n avertissement(s)".
 QStringList problemLines(const MonthCertificates& month);

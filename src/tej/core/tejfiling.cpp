@@ -40,20 +40,32 @@ void record(RecordStore& store, const MonthCertificates& month, int number,
              {QStringLiteral("FICHIER"), name},
              {QStringLiteral("DATEDEPOT"), QDateTime::currentDateTime()}};
   store.post(QStringLiteral("TEJDEPOT"), filing);
-  const auto line = [&](const QString& reference, const QString& action, const QString& print) {
+  const auto line = [&](const QString& reference, const QString& action, const Certificate* sent) {
     Row row{{QStringLiteral("CODESOCIETE"), month.codeSociete},
             {QStringLiteral("ANNEE"), month.year},
             {QStringLiteral("MOIS"), month.month},
             {QStringLiteral("NUMERODEPOT"), number},
             {QStringLiteral("REFERENCE"), reference},
-            {QStringLiteral("ACTION"), action},
-            {QStringLiteral("EMPREINTE"), print.isEmpty() ? QVariant() : QVariant(print)}};
+            {QStringLiteral("ACTION"), action}};
+    if (sent) {
+      // What the platform now holds for the beneficiary, for the reconciliation.
+      qint64 gross = 0, withheld = 0;
+      for (const Operation& op : sent->operations) {
+        gross += op.ttc;
+        withheld += op.withheld;
+      }
+      row.insert(QStringLiteral("EMPREINTE"), fingerprint(*sent));
+      row.insert(QStringLiteral("TYPEIDENTIFIANT"), QString::number(sent->beneficiary.idType));
+      row.insert(QStringLiteral("BENEFICIAIRE"), sent->beneficiary.identifier);
+      row.insert(QStringLiteral("NOMBENEFICIAIRE"), sent->beneficiary.name);
+      row.insert(QStringLiteral("MONTANTBRUT"), double(gross) / 1000.0);
+      row.insert(QStringLiteral("MONTANTRETENUE"), double(withheld) / 1000.0);
+    }
     store.post(QStringLiteral("TEJCERTIFICAT"), row);
   };
-  for (const Certificate& c : content.added) line(c.reference, QStringLiteral("A"), fingerprint(c));
-  for (const Certificate& c : content.modified)
-    line(c.reference, QStringLiteral("M"), fingerprint(c));
-  for (const QString& reference : content.cancelled) line(reference, QStringLiteral("C"), {});
+  for (const Certificate& c : content.added) line(c.reference, QStringLiteral("A"), &c);
+  for (const Certificate& c : content.modified) line(c.reference, QStringLiteral("M"), &c);
+  for (const QString& reference : content.cancelled) line(reference, QStringLiteral("C"), nullptr);
 }
 
 QString monthText(int year, int month) {
