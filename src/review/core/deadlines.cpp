@@ -114,8 +114,25 @@ QString deadlineRecord(const Deadline& deadline) {
 }
 
 QList<Deadline> lateFirst(QList<Deadline> lines) {
-  std::stable_sort(lines.begin(), lines.end(), [](const Deadline& a, const Deadline& b) {
-    if (a.late() != b.late()) return a.late();
+  // Late, then what must be made again, then what is still to do; done and empty periods last.
+  const auto rank = [](DeadlineState state) {
+    switch (state) {
+      case DeadlineState::Late:
+        return 0;
+      case DeadlineState::ToRectify:
+      case DeadlineState::ToRegenerate:
+        return 1;
+      case DeadlineState::ToDo:
+        return 2;
+      case DeadlineState::FileReady:
+        return 3;
+      case DeadlineState::NothingToFile:
+        break;
+    }
+    return 4;
+  };
+  std::stable_sort(lines.begin(), lines.end(), [&](const Deadline& a, const Deadline& b) {
+    if (rank(a.state) != rank(b.state)) return rank(a.state) < rank(b.state);
     return a.due < b.due;
   });
   return lines;

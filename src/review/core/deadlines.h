@@ -37,7 +37,8 @@ QList<Deadline> deadlines(const QSqlDatabase& db, const QDate& today,
 // "CODE12;OBLIGATION;PERIODE;ECHEANCE;ETAT"
 QString deadlineRecord(const Deadline& deadline);
 
-// The same lines, late ones first, then by due date: the order of the window.
+// The same lines in the order of the window: late ones first, then those to make again (rectify,
+// regenerate), those to do, those done, the periods with nothing to file; by due date within.
 QList<Deadline> lateFirst(QList<Deadline> lines);
 
 // How many companies the base holds: the deadlines window opens at start when there are several.

@@ -174,7 +174,7 @@ void TFrmmain::buildRibbon() {
                       command(QStringLiteral("TFrmrapprochement"), QStringLiteral("Rapprochement"),
                               glyphIcon(QStringLiteral("≟"), kToolsColour)));
   ribbon_->addCommand(tools, command(QStringLiteral("TFrmecheances"), QStringLiteral("Échéances"),
-                                     glyphIcon(QStringLiteral("⏰"), kToolsColour)));
+                                     glyphIcon(QStringLiteral("É"), kToolsColour)));
 
   QToolBar* settings = ribbon_->addPage(QStringLiteral("Paramètres"));
   const QList<std::tuple<const char*, const char*, const char*>> settingCommands = {

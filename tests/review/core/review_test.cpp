@@ -252,5 +252,7 @@ TEST(Deadlines, StatusCommandPrintsEveryCompanyObligationAndPeriod) {
   EXPECT_EQ(model.index(0, 3).data().toString(), QStringLiteral("2026-04"));
   EXPECT_EQ(model.index(0, 5).data().toString(), QStringLiteral("EN_RETARD"));
   EXPECT_TRUE(model.index(0, 5).data(Qt::ForegroundRole).isValid());
-  EXPECT_EQ(model.index(1, 5).data().toString(), QStringLiteral("RIEN_A_DEPOSER"));
+  EXPECT_EQ(model.index(1, 5).data().toString(), QStringLiteral("A_FAIRE"));
+  EXPECT_EQ(model.index(model.rowCount() - 1, 5).data().toString(),
+            QStringLiteral("RIEN_A_DEPOSER"));
 }
