@@ -192,16 +192,11 @@ void completeFromBookkeeping(const QSqlDatabase& db, const Scope& scope, Held& h
       tej::readMonth(db, scope.codeSociete, scope.exercice.toInt(), held.month);
   for (const tej::Certificate& c : month.certificates) {
     if (c.reference != held.reference || tej::fingerprint(c) != held.fingerprint) continue;
-    qint64 gross = 0, withheld = 0;
-    for (const tej::Operation& op : c.operations) {
-      gross += op.ttc;
-      withheld += op.withheld;
-    }
     held.kind = QString::number(c.beneficiary.idType);
     held.identifier = c.beneficiary.identifier;
     held.name = c.beneficiary.name;
-    held.gross = double(gross) / 1000.0;
-    held.withheld = double(withheld) / 1000.0;
+    held.gross = double(c.totalGross()) / 1000.0;
+    held.withheld = double(c.totalWithheld()) / 1000.0;
   }
 }
 

@@ -506,6 +506,18 @@ void readSalaries(const QSqlDatabase& db, MonthCertificates& month, const QDate&
 
 }  // namespace
 
+qint64 Certificate::totalGross() const {
+  qint64 sum = 0;
+  for (const Operation& op : operations) sum += op.ttc;
+  return sum;
+}
+
+qint64 Certificate::totalWithheld() const {
+  qint64 sum = 0;
+  for (const Operation& op : operations) sum += op.withheld;
+  return sum;
+}
+
 QString operationReference(const QString& exercice, int numero) {
   return exercice.trimmed() + u'-' + QString::number(numero);
 }

@@ -57,6 +57,11 @@ struct Certificate {
   Beneficiary beneficiary;
   QDate paymentDate;
   QList<Operation> operations;
+
+  // The sums of its operations in millimes: what the file gives as TotalMontantTTC and
+  // TotalMontantRS.
+  qint64 totalGross() const;
+  qint64 totalWithheld() const;
 };
 
 struct Declarant {

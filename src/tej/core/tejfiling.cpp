@@ -49,17 +49,12 @@ void record(RecordStore& store, const MonthCertificates& month, int number,
             {QStringLiteral("ACTION"), action}};
     if (sent) {
       // What the platform now holds for the beneficiary, for the reconciliation.
-      qint64 gross = 0, withheld = 0;
-      for (const Operation& op : sent->operations) {
-        gross += op.ttc;
-        withheld += op.withheld;
-      }
       row.insert(QStringLiteral("EMPREINTE"), fingerprint(*sent));
       row.insert(QStringLiteral("TYPEIDENTIFIANT"), QString::number(sent->beneficiary.idType));
       row.insert(QStringLiteral("BENEFICIAIRE"), sent->beneficiary.identifier);
       row.insert(QStringLiteral("NOMBENEFICIAIRE"), sent->beneficiary.name);
-      row.insert(QStringLiteral("MONTANTBRUT"), double(gross) / 1000.0);
-      row.insert(QStringLiteral("MONTANTRETENUE"), double(withheld) / 1000.0);
+      row.insert(QStringLiteral("MONTANTBRUT"), double(sent->totalGross()) / 1000.0);
+      row.insert(QStringLiteral("MONTANTRETENUE"), double(sent->totalWithheld()) / 1000.0);
     }
     store.post(QStringLiteral("TEJCERTIFICAT"), row);
   };

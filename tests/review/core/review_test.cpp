@@ -68,6 +68,15 @@ TEST(Reconciliation, EachDifferenceIsFoundAndTheRestAgrees) {
   };
   const QList<Case> cases = {
       {"three sources agree (the annex keeps the 13-character tax number)", true, {}, {}, {}},
+      {"journal lines written before the beneficiary and totals were kept",
+       true,
+       [](const QSqlDatabase& db) {
+         runQuery(db, QStringLiteral("UPDATE TEJCERTIFICAT SET TYPEIDENTIFIANT = NULL, "
+                                     "BENEFICIAIRE = NULL, NOMBENEFICIAIRE = NULL, "
+                                     "MONTANTBRUT = NULL, MONTANTRETENUE = NULL"));
+       },
+       {},
+       {}},
       {"April not filed",
        false,
        {},

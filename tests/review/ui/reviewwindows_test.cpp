@@ -62,22 +62,26 @@ class ReviewWindowsTest : public QObject {
     QTRY_COMPARE(boxes.texts.size(), 1);
   }
 
-  // Late lines first; a double-click makes the line's company active and opens the TEJ window
-  // on the month, or the generation window for the declaration.
+  // Opens at start when the base holds several companies; late lines first; a double-click
+  // makes the line's company active and opens the TEJ window on the month, or the generation
+  // window for the declaration.
   void deadlinesWindowResolvesALine() {
     test::TestDatabase base;
     prepare(base);
     ShellContext context{&base.data()};
     ui::TFrmmain main(context);
-    ui::TFrmecheances window(main);
-    auto* date = window.findChild<QDateEdit*>(QStringLiteral("Date"));
+    // Several companies: the window opens at start.
+    ui::openDeadlinesAtStart(main);
+    auto* window = main.findChild<ui::TFrmecheances*>();
+    QVERIFY(window);
+    auto* date = window->findChild<QDateEdit*>(QStringLiteral("Date"));
     QVERIFY(date);
     date->setDate(QDate(2026, 6, 1));
-    const review::DeadlinesModel& model = window.model();
+    const review::DeadlinesModel& model = window->model();
     QCOMPARE(model.line(0).period(), QStringLiteral("2026-04"));
     QVERIFY(model.line(0).late());
 
-    window.resolve(0);
+    window->resolve(0);
     QCOMPARE(context.company.CodeSociete, tej::test::kCompany);
     auto* tej = main.findChild<ui::TFrmcertificatstej*>();
     QVERIFY(tej);
@@ -89,7 +93,7 @@ class ReviewWindowsTest : public QObject {
           model.line(row).codeSociete == QLatin1String("7654321BM000"))
         declaration = row;
     QVERIFY(declaration >= 0);
-    window.resolve(declaration);
+    window->resolve(declaration);
     QCOMPARE(context.company.CodeSociete, QStringLiteral("7654321BM000"));
     QVERIFY(main.findChild<ui::TFrmgenerationdeclaration*>());
   }
