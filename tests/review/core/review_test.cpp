@@ -7,6 +7,7 @@
 #include "datastore/core/error.h"
 #include "declaration/core/generationjournal.h"
 #include "declaration/core/preflight.h"
+#include "report/core/reportfixture.h"
 #include "review/core/beneficiarykey.h"
 #include "review/core/deadlines.h"
 #include "review/core/reconciliation.h"
@@ -163,9 +164,11 @@ TEST(Reconciliation, DetailPrintAndExportCarryTheLinesShown) {
   EXPECT_EQ(exportReconciliation(shown, path), 1);
   EXPECT_TRUE(QFileInfo::exists(path));
   const report::PreparedReport printed = reconciliationReport(company(base.db()), shown);
-  ASSERT_EQ(printed.definition.rows.size(), 1);
-  EXPECT_EQ(printed.definition.rows.first().value(QStringLiteral("MOIS")).toString(),
-            QStringLiteral("04"));
+  // Laid out as printed: every value fits its cell.
+  sorel::test::ensureGuiApplication();
+  const QString text = sorel::test::dump(printed, base.db());
+  EXPECT_TRUE(text.contains(QStringLiteral("7654321B"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("18,000"))) << text.toStdString();
 }
 
 // The states of each obligation on fixed dates; the due day itself is not late, the day after is.
