@@ -20,6 +20,7 @@
 #include "forms/ui/focusmark.h"
 #include "forms/ui/messages.h"
 #include "report/ui/reportpreview.h"
+#include "review/ui/reviewwindows.h"
 #include "shell/ui/everycommand.h"
 #include "shell/ui/tfrmmain.h"
 #include "startup/coreinit.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
     frmmain.setGeometry(screen->availableGeometry());  // also without a window manager
   frmmain.showMaximized();
   frmmain.openCompanies();
+  sorel::ui::openDeadlinesAtStart(frmmain);
   // A signal that came during the start-up (a message box was showing) ends it here.
   if (const int signal = sorel::interruption::received()) return 128 + signal;
   const int status = QApplication::exec();

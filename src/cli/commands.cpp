@@ -97,6 +97,7 @@ const QList<Command>& commands() {
     all += buildingCommands();
     all += tejCommands();
     all += exchangeCommands();
+    all += reviewCommands();
     return all;
   }();
   return list;

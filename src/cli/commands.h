@@ -43,6 +43,7 @@ QList<Command> buildingCommands();
 QList<Command> tejCommands();
 QList<Command> reportCommands();
 QList<Command> exchangeCommands();
+QList<Command> reviewCommands();
 
 // Parses the arguments and runs the command; French message on stderr and non-zero on failure.
 int run(const QStringList& arguments);

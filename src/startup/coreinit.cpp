@@ -3,6 +3,8 @@
 #include "annexes/core/recordrules.h"
 #include "building/core/transfers.h"
 #include "datastore/core/tablerules.h"
+#include "declaration/core/generationjournal.h"
+#include "review/core/reviewsettings.h"
 #include "tej/core/tejtables.h"
 #include "withholdings/core/recordrules.h"
 
@@ -17,6 +19,8 @@ void initialiseCore() {
   withholdings::registerRules();
   building::registerRules();
   tej::registerRules();
+  declaration::registerRules();
+  review::registerRules();
 }
 
 }  // namespace sorel

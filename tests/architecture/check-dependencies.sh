@@ -17,8 +17,9 @@ declare -A may=(
   [report]="datastore forms reference annexes declaration withholdings report"
   [exchange]="datastore forms reference annexes withholdings exchange"
   [tej]="datastore forms reference withholdings tej"
-  [shell]="datastore forms reference annexes declaration withholdings building report exchange tej shell"
-  [startup]="datastore forms reference annexes declaration withholdings building report exchange tej startup"
+  [review]="datastore forms reference annexes declaration withholdings building report exchange tej review"
+  [shell]="datastore forms reference annexes declaration withholdings building report exchange tej review shell"
+  [startup]="datastore forms reference annexes declaration withholdings building report exchange tej review startup"
   [cli]="*"
   [app]="*"
 )

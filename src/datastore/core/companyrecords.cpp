@@ -32,6 +32,7 @@ const QList<CompanyTable>& companyTables() {
         {QStringLiteral("TEJDEPOT"), code},
         {QStringLiteral("SOCIETETEJ"), code},
         {QStringLiteral("TRANSFERTANNEXES"), code},
+        {QStringLiteral("DECLARATIONDEPOT"), code},
         // The company's numbering rows: made again at its next turn.
         {QStringLiteral("NUMEROTATION"), code},
     };

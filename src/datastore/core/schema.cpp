@@ -44,6 +44,11 @@ const QList<Migration>& migrations() {
       {9,
        {QStringLiteral(":/sql/datastore/core/sql/companydeleted.sql"),
         QStringLiteral(":/sql/datastore/core/sql/companycleanearlier.sql")}},
+      // The TEJ journal's beneficiaries and totals, the journal of generations and the legal due
+      // dates, for the reconciliation and the deadlines.
+      {10,
+       {QStringLiteral(":/sql/datastore/core/sql/review.sql"),
+        QStringLiteral(":/sql/datastore/core/sql/reviewreference.sql")}},
   };
   return list;
 }

@@ -29,6 +29,7 @@ class AnnexRowCursor {
   bool next();
   // The position of a column in the rows, -1 when there is no such column.
   int indexOf(std::string_view column) const;
+  int columnCount() const { return int(charWidths_.size()); }
   // The value at a position of the current row (null for -1).
   QVariant valueAt(int index) const;
   // The value of a column of the current row (null when the column does not exist).

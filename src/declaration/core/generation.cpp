@@ -11,6 +11,7 @@
 #include "datastore/core/secrets.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/filinglayouts.h"
+#include "declaration/core/generationjournal.h"
 
 namespace sorel::declaration {
 namespace {
@@ -112,6 +113,7 @@ GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany
   result.files = files.write(directory, progress);
   result.summary = files.summary();
   result.counts = files.counts();
+  recordGeneration(db, company.scope(), directory);
   transaction.commit();
   // The summaries are written after the commit, in short transactions of their own, so that a
   // desk computing the same company's summary never makes the generation fail.

@@ -105,7 +105,16 @@ QList<Problem> typeWarnings(const QSqlDatabase& db) {
   return warnings;
 }
 
+QList<AddedCheck>& addedChecks() {
+  static QList<AddedCheck> checks;
+  return checks;
+}
+
 }  // namespace
+
+void addCheck(const AddedCheck& added) {
+  addedChecks() << added;
+}
 
 CheckReport check(const QSqlDatabase& db, const ActiveCompany& company) {
   CheckReport report;
@@ -122,6 +131,7 @@ CheckReport check(const QSqlDatabase& db, const ActiveCompany& company) {
   });
   report.warnings += typeWarnings(db);
   report.warnings += summary.finish(db);
+  for (const AddedCheck& added : addedChecks()) report.warnings += added(db, company);
   return report;
 }
 

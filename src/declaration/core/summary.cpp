@@ -283,13 +283,14 @@ QList<SummaryFeed> summaryFeeds(int annex, const ColumnValue& row, SummaryVarian
   if (annex == 7) {
     const int line = row("NUMERORECAP").toInt();
     if (withAnnexeVII && line >= 1 && line <= kSummaryLines)
-      feeds.append({line, QStringLiteral("RETENUALASOURCE")});
+      feeds.append({line, QStringLiteral("RETENUALASOURCE"), QStringLiteral("MONTANTPAYES")});
     return feeds;
   }
   const RowReader reader{row};
   for (const SummaryRule& rule : rules())
     if (rule.annex == annex && rule.applies(reader, variant))
-      feeds.append({rule.line, QLatin1String(rule.withheld)});
+      feeds.append({rule.line, QLatin1String(rule.withheld),
+                    rule.base ? QLatin1String(rule.base) : QString()});
   return feeds;
 }
 

@@ -63,6 +63,7 @@ class SummaryTotals {
 struct SummaryFeed {
   int line = 0;
   QString withheld;  // the column of the row added into the line's withheld total
+  QString base;      // the column added into its base total; empty for a line without base
 };
 // Every line the row of annex `annex` feeds, by the same rules as SummaryTotals.
 QList<SummaryFeed> summaryFeeds(int annex, const ColumnValue& row, SummaryVariant variant,

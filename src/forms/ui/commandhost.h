@@ -21,6 +21,8 @@ class CommandHost {
   virtual void setCommand(const QString& key, std::function<void()> run) = 0;
   // Shows a child window in the frame; make throws Error when the window cannot open.
   virtual void openChild(const std::function<QWidget*()>& make) = 0;
+  // Shows the active company again after a window other than the company list changed it.
+  virtual void showActiveCompany() = 0;
 };
 
 }  // namespace sorel::ui

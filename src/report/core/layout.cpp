@@ -77,9 +77,19 @@ bool QueryRows::next(Row& row) {
 namespace {
 
 // A report without a query reads one empty row: its title band still prints.
-class NoRows : public RowSource {
+// The rows given with the definition.
+class GivenRows : public RowSource {
  public:
-  bool next(Row&) override { return false; }
+  explicit GivenRows(QList<Row> rows) : rows_(std::move(rows)) {}
+  bool next(Row& row) override {
+    if (next_ >= rows_.size()) return false;
+    row = rows_.at(next_++);
+    return true;
+  }
+
+ private:
+  QList<Row> rows_;
+  qsizetype next_ = 0;
 };
 
 }  // namespace
@@ -111,9 +121,10 @@ Layout::Layout(const ReportDefinition& definition, QVariantMap parameters,
 Layout::Layout(const ReportDefinition& definition, const QVariantMap& parameters,
                const QSqlDatabase& db)
     : Layout(definition, parameters,
-             definition.sql.isEmpty() ? std::unique_ptr<RowSource>(std::make_unique<NoRows>())
-                                      : std::unique_ptr<RowSource>(std::make_unique<QueryRows>(
-                                            db, definition.sql, parameters))) {}
+             definition.sql.isEmpty()
+                 ? std::unique_ptr<RowSource>(std::make_unique<GivenRows>(definition.rows))
+                 : std::unique_ptr<RowSource>(
+                       std::make_unique<QueryRows>(db, definition.sql, parameters))) {}
 
 Layout::~Layout() = default;
 

@@ -69,8 +69,10 @@ struct ReportDefinition {
   double margin = 8;  // millimetres on every side
   QString fontFamily = QStringLiteral("DejaVu Sans");
   QList<Band> bands;
-  // One SQL text with ":name" parameters taken from the run's parameters; empty: no rows.
+  // One SQL text with ":name" parameters taken from the run's parameters; empty: the rows below.
   QString sql;
+  // The rows of a document computed beforehand (the reconciliation), when there is no query.
+  QList<Row> rows;
   // A group is the run of consecutive rows with the same value of this column.
   QString groupColumn;
   // Computed columns, set on each row when it is read (HREEL, the net of a row, …).

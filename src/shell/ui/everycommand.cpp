@@ -6,6 +6,7 @@
 #include "exchange/ui/exchangewindows.h"
 #include "forms/ui/commandhost.h"
 #include "reference/ui/referencewindows.h"
+#include "review/ui/reviewwindows.h"
 #include "tej/ui/tejwindows.h"
 #include "withholdings/ui/withholdingwindows.h"
 
@@ -19,6 +20,7 @@ void registerEveryCommand(CommandHost& main) {
   registerBuildingCommands(main);
   registerTejCommands(main);
   registerExchangeCommands(main);
+  registerReviewCommands(main);
 }
 
 }  // namespace sorel::ui

@@ -43,7 +43,7 @@ const QStringList kWithoutCompany = {
     QStringLiteral("Tfrmsocietes"),       QStringLiteral("TFrmtyperetenue"),
     QStringLiteral("TFrmtiersgrille"),    QStringLiteral("TFrmpersonnel"),
     QStringLiteral("TFrminitialisation"), QStringLiteral("ExecuterScript"),
-    QStringLiteral("TFrmMotPasseAdmin")};
+    QStringLiteral("TFrmMotPasseAdmin"),  QStringLiteral("TFrmecheances")};
 
 const char* const kRomans[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 const char* const kAnnexWindows[] = {"TFrmAnnexeI", "TFrmAnnexeII", "TFrmAnnexeIII", "TFrmannexeIV",
@@ -183,6 +183,11 @@ void TFrmmain::buildRibbon() {
   ribbon_->addCommand(tools,
                       command(QStringLiteral("ExecuterScript"), QStringLiteral("Exécuter Script"),
                               glyphIcon(QStringLiteral("SQL"), kToolsColour)));
+  ribbon_->addCommand(tools,
+                      command(QStringLiteral("TFrmrapprochement"), QStringLiteral("Rapprochement"),
+                              glyphIcon(QStringLiteral("≟"), kToolsColour)));
+  ribbon_->addCommand(tools, command(QStringLiteral("TFrmecheances"), QStringLiteral("Échéances"),
+                                     glyphIcon(QStringLiteral("É"), kToolsColour)));
 
   QToolBar* settings = ribbon_->addPage(QStringLiteral("Pa&ramètres"));
   const QList<std::tuple<const char*, const char*, const char*>> settingCommands = {

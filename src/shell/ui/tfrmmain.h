@@ -48,7 +48,7 @@ class TFrmmain : public QMainWindow, public CommandHost {
 
  public slots:
   void openCompanies();
-  void showActiveCompany();
+  void showActiveCompany() override;
   void runScript();
 
  protected:

@@ -346,7 +346,7 @@ void readOperations(const QSqlDatabase& db, MonthCertificates& month, const QDat
       line.cnpc = at(10);
       line.pCharge = at(11);
       line.code = at(12);
-      lines[textOf(at(0)) + u'-' + QString::number(at(1).toInt())] << line;
+      lines[operationReference(textOf(at(0)), at(1).toInt())] << line;
     }
   }
   QSqlQuery query = runQuery(
@@ -364,7 +364,7 @@ void readOperations(const QSqlDatabase& db, MonthCertificates& month, const QDat
   const QSqlRecord record = query.record();
   while (nextRecord(query)) {
     const auto at = [&](int i) { return fieldValue(query, record, i); };
-    const QString reference = textOf(at(0)) + u'-' + QString::number(at(1).toInt());
+    const QString reference = operationReference(textOf(at(0)), at(1).toInt());
     // The third party as it stands now; the copy kept on the operation when it is gone.
     const bool known = !at(12).isNull();
     RawIdentity raw;
@@ -452,10 +452,7 @@ void readSalaries(const QSqlDatabase& db, MonthCertificates& month, const QDate&
   while (nextRecord(query)) {
     const auto at = [&](int i) { return fieldValue(query, record, i); };
     const QString matricule = textOf(at(0));
-    const QString reference = QStringLiteral("%1-S%2-%3")
-                                  .arg(month.year)
-                                  .arg(month.month, 2, 10, QLatin1Char('0'))
-                                  .arg(matricule);
+    const QString reference = salaryReference(month.year, month.month, matricule);
     const bool known = !at(7).isNull();
     RawIdentity raw;
     raw.extraTable = QStringLiteral("PERSONNELTEJ");
@@ -508,6 +505,29 @@ void readSalaries(const QSqlDatabase& db, MonthCertificates& month, const QDate&
 }
 
 }  // namespace
+
+qint64 Certificate::totalGross() const {
+  qint64 sum = 0;
+  for (const Operation& op : operations) sum += op.ttc;
+  return sum;
+}
+
+qint64 Certificate::totalWithheld() const {
+  qint64 sum = 0;
+  for (const Operation& op : operations) sum += op.withheld;
+  return sum;
+}
+
+QString operationReference(const QString& exercice, int numero) {
+  return exercice.trimmed() + u'-' + QString::number(numero);
+}
+
+QString salaryReference(int year, int month, const QString& matricule) {
+  return QStringLiteral("%1-S%2-%3")
+      .arg(year)
+      .arg(month, 2, 10, QLatin1Char('0'))
+      .arg(matricule.trimmed());
+}
 
 QString Problem::text() const {
   QString where = place;

@@ -57,6 +57,11 @@ struct Certificate {
   Beneficiary beneficiary;
   QDate paymentDate;
   QList<Operation> operations;
+
+  // The sums of its operations in millimes: what the file gives as TotalMontantTTC and
+  // TotalMontantRS.
+  qint64 totalGross() const;
+  qint64 totalWithheld() const;
 };
 
 struct Declarant {
@@ -80,6 +85,11 @@ struct MonthCertificates {
 // withholdings of the month; with every problem found, all at once. Reads only.
 MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
                             int month);
+
+// The reference of a supplier operation's certificate, "<exercise>-<operation number>", and of an
+// employee's certificate of a month, "<year>-S<MM>-<matricule>".
+QString operationReference(const QString& exercice, int numero);
+QString salaryReference(int year, int month, const QString& matricule);
 
 // The lines the window and the command line show: "Erreur : …", "Avertissement : …", then
 // "n certificat(s), n erreur(s), n avertissement(s)".

@@ -43,20 +43,27 @@ void record(RecordStore& store, const MonthCertificates& month, int number,
              {QStringLiteral("FICHIER"), name},
              {QStringLiteral("DATEDEPOT"), made}};
   store.post(QStringLiteral("TEJDEPOT"), filing);
-  const auto line = [&](const QString& reference, const QString& action, const QString& print) {
+  const auto line = [&](const QString& reference, const QString& action, const Certificate* sent) {
     Row row{{QStringLiteral("CODESOCIETE"), month.codeSociete},
             {QStringLiteral("ANNEE"), month.year},
             {QStringLiteral("MOIS"), month.month},
             {QStringLiteral("NUMERODEPOT"), number},
             {QStringLiteral("REFERENCE"), reference},
-            {QStringLiteral("ACTION"), action},
-            {QStringLiteral("EMPREINTE"), print.isEmpty() ? QVariant() : QVariant(print)}};
+            {QStringLiteral("ACTION"), action}};
+    if (sent) {
+      // What the platform now holds for the beneficiary, for the reconciliation.
+      row.insert(QStringLiteral("EMPREINTE"), fingerprint(*sent));
+      row.insert(QStringLiteral("TYPEIDENTIFIANT"), QString::number(sent->beneficiary.idType));
+      row.insert(QStringLiteral("BENEFICIAIRE"), sent->beneficiary.identifier);
+      row.insert(QStringLiteral("NOMBENEFICIAIRE"), sent->beneficiary.name);
+      row.insert(QStringLiteral("MONTANTBRUT"), double(sent->totalGross()) / 1000.0);
+      row.insert(QStringLiteral("MONTANTRETENUE"), double(sent->totalWithheld()) / 1000.0);
+    }
     store.post(QStringLiteral("TEJCERTIFICAT"), row);
   };
-  for (const Certificate& c : content.added) line(c.reference, QStringLiteral("A"), fingerprint(c));
-  for (const Certificate& c : content.modified)
-    line(c.reference, QStringLiteral("M"), fingerprint(c));
-  for (const QString& reference : content.cancelled) line(reference, QStringLiteral("C"), {});
+  for (const Certificate& c : content.added) line(c.reference, QStringLiteral("A"), &c);
+  for (const Certificate& c : content.modified) line(c.reference, QStringLiteral("M"), &c);
+  for (const QString& reference : content.cancelled) line(reference, QStringLiteral("C"), nullptr);
 }
 
 QString monthText(int year, int month) {

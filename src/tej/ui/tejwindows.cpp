@@ -348,6 +348,11 @@ TFrmcertificatstej::TFrmcertificatstej(ShellContext& context, QWidget* parent)
   month_->setFocus();
 }
 
+void TFrmcertificatstej::showMonth(const QString& month) {
+  month_->setText(month);
+  refresh();
+}
+
 bool TFrmcertificatstej::refresh() {
   try {
     int year = 0, month = 0;

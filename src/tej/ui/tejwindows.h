@@ -108,6 +108,8 @@ class TFrmcertificatstej : public QWidget {
 
   void control();
   void generate();
+  // Shows the month "AAAA-MM" and its state, as if typed.
+  void showMonth(const QString& month);
 
  private:
   // Reads the month and shows its state; false (message in the list) when the month is wrong.
