@@ -41,8 +41,9 @@ inline const QStringList kIdentifierItems{
 
 // Entry rules shared by several annexes.
 double amountIn(const Row& row, const QString& column);
-// target := amount × rate / 100 when the amount and the type's rate (TAUXRETENUE) are positive.
-void withholdAtRate(Row& row, const QString& amountColumn, const QString& rateColumn,
+// target := amount × rate / 100 when the amount and the type's rate (TAUXRETENUE) are positive,
+// unless the user typed the target in this visit of the row.
+void withholdAtRate(EntryChange& change, const QString& amountColumn, const QString& rateColumn,
                     const QString& target);
 // Writes the picked type's rate into TAUXRETENUE; nothing when no type was picked.
 void copyTypeRate(EntryChange& change, std::optional<double> rate);

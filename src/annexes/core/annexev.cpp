@@ -28,7 +28,7 @@ void leave(EntryChange& change, const QString& field) {
   if (!kinds().contains(field) || amountIn(row, field) <= 0) return;
   for (const QString& other : kinds())
     if (other != field) row.insert(other, 0.0);
-  withholdAtRate(row, field, QStringLiteral("TAUXRETENUE"), withheld);
+  withholdAtRate(change, field, QStringLiteral("TAUXRETENUE"), withheld);
   applyTo(row, {{QStringLiteral("NETSERVIS"), amount(field) - amount(withheld)}});
 }
 

@@ -7,26 +7,13 @@
 #include <QStringDecoder>
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 #include "exchange/core/readers.h"
 
 namespace sorel::exchange::detail {
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; the other bytes are those of Latin-1.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-QString fromWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (const char byte : bytes) {
-    const auto b = static_cast<unsigned char>(byte);
-    *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(char16_t(b));
-  }
-  return text;
-}
+using values::fromWindows1252;
 
 class CsvReader : public SheetReader {
  public:

@@ -22,6 +22,7 @@
 #include <QValidator>
 
 #include "datastore/core/error.h"
+#include "datastore/core/identifiers.h"
 #include "forms/ui/frame.h"
 #include "forms/ui/messages.h"
 
@@ -493,6 +494,7 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
 bool EntryWindow::saveChanges() {
   try {
     Row row = record_.row();
+    identifiers::refuseWrongIdentifier(definition_.table, row);
     for (const auto& check : checks_) check(row);
     save_(row, record_.originalKey());
     // The row as saved: a new row's number is the one given at the save.

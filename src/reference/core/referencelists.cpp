@@ -25,7 +25,7 @@ const QStringList kIdentifierKinds =
 
 ListDefinition withholdingTypeList() {
   ListDefinition list =
-      makeList("TYPERETENUE", "Types des Retenue", "<<<  Types des Retenues >>>", "NUMEROTYPE",
+      makeList("TYPERETENUE", "Types des Retenues", "<<<  Types des Retenues >>>", "NUMEROTYPE",
                {{"NUMEROTYPE", "N°Type"},
                 {"NUMEROANNEE_1", "N° An.N-1"},
                 {"DESIGNATION", "Désignation Type"},

@@ -24,7 +24,7 @@ ListDefinition companyList() {
 }
 
 ListDefinition companyPicker() {
-  return makeList("SOCIETE", "Selection Société", "<<<  Liste des Sociétés >>>", "IDENTIFIANT",
+  return makeList("SOCIETE", "Sélection Société", "<<<  Liste des Sociétés >>>", "IDENTIFIANT",
                   {{"IDENTIFIANT", "Matricule"}, {"RAISON_SOCIALE", "Nom Prénom"}});
 }
 

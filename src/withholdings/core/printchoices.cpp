@@ -1,6 +1,7 @@
 #include "withholdings/core/printchoices.h"
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 
 namespace sorel::withholdings {
 
@@ -9,8 +10,7 @@ void checkPeriod(const QDate& from, const QDate& to) {
   if (!to.isValid()) throw Error(QStringLiteral("La date « Au » de la période manque."));
   if (from > to)
     throw Error(QStringLiteral("La date « Du » (%1) est postérieure à la date « Au » (%2).")
-                    .arg(from.toString(QStringLiteral("dd/MM/yyyy")),
-                         to.toString(QStringLiteral("dd/MM/yyyy"))));
+                    .arg(values::dateText(from), values::dateText(to)));
 }
 
 }  // namespace sorel::withholdings

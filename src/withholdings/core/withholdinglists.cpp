@@ -79,7 +79,7 @@ QStringList exportKindTexts() {
 
 ListDefinition operationList() {
   ListDefinition list =
-      scoped(makeList("RTENUEALASOURCERECAP", "Retenues Quotidiènnes",
+      scoped(makeList("RTENUEALASOURCERECAP", "Retenues Quotidiennes",
                       "<<<  Saisie Quotidienne des Retenues à la Source>>>", "NUMERO, DATERETENUE",
                       {{"NUMERO", "N°Ordre"},
                        {"DATERETENUE", "Date Retenue"},
@@ -102,11 +102,13 @@ ListDefinition operationList() {
 }
 
 ListDefinition detailLineList() {
-  return scoped(makeList("RTENUEALASOURCE", "Anexe/Type Retenue", "", "NUMERO",
-                         {{"NUMERO", "N°Ordre"},
-                          {"CATEGORIERETENUE", "Annexe"},
-                          {"TYPERETENUE", "Type"},
-                          {"TAUX", "Taux"}}));
+  ListDefinition list = scoped(makeList("RTENUEALASOURCE", "Annexe/Type Retenue", "", "NUMERO",
+                                        {{"NUMERO", "N°Ordre"},
+                                         {"CATEGORIERETENUE", "Annexe"},
+                                         {"TYPERETENUE", "Type"},
+                                         {"TAUX", "Taux"}}));
+  list.columns.last().format = ColumnFormat::Rate;
+  return list;
 }
 
 EntryDefinition operationEntry() {
@@ -147,7 +149,7 @@ QList<LineColumn> detailColumns() {
        codes(6)},
       {QStringLiteral("LISTEFACTURE"), QStringLiteral("Fres/Objet")},
       {QStringLiteral("MONTANTBRUT"), QStringLiteral("Montant Brut"), ColumnFormat::Amount},
-      {QStringLiteral("TAUX"), QStringLiteral("Taux %")},
+      {QStringLiteral("TAUX"), QStringLiteral("Taux %"), ColumnFormat::Rate},
       {QStringLiteral("MONTANTRETENUE"), QStringLiteral("Montant Retenue"), ColumnFormat::Amount},
   };
 }
@@ -210,7 +212,7 @@ EntryDefinition salaryEntry() {
 
 ListDefinition rebateList() {
   ListDefinition list =
-      scoped(makeList("RISTOURNE", "Retenues Quotidiènnes",
+      scoped(makeList("RISTOURNE", "Retenues Quotidiennes",
                       "<<<  Saisie Quotidienne des Ristournes>>>", "NUMERO, DATERISTOURNE",
                       {{"NUMERO", "N°Ordre"},
                        {"DATERISTOURNE", "Date Ristourne"},

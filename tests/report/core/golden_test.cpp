@@ -168,7 +168,7 @@ TEST(ReportPdf, PagesOrientationFontsAndTextsAsLaidOut) {
       {{QStringLiteral("declaration")},
        "4",
        "595 x 842",
-       {QStringLiteral("DELARATION D'EMPLOYEUR"), QStringLiteral("Totaux")}},
+       {QStringLiteral("DECLARATION D'EMPLOYEUR"), QStringLiteral("Totaux")}},
       {{QStringLiteral("transmittal"), QStringLiteral("--date"), QStringLiteral("2011-03-05")},
        "1",
        "595 x 842",
