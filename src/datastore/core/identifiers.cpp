@@ -75,8 +75,7 @@ QString identifierColumn(const Row& row) {
              : QStringLiteral("IDENTIFIANT");
 }
 
-void refuseWrongIdentifier(const QString& table, const Row& row) {
-  const QString column = identifierColumn(row);
+void refuseWrongIdentifier(const QString& table, const Row& row, const QString& column) {
   if (column.isEmpty()) return;
   const QString kind = row.value(QStringLiteral("TYPEIDENTIFIANT")).toString().trimmed();
   const QString identifier = unpadded(row.value(column).toString());

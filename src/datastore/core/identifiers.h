@@ -37,9 +37,10 @@ QString problem(const QString& kind, const QString& identifier);
 // annexes, IDENTIFIANT elsewhere); empty when the row carries no kind.
 QString identifierColumn(const Row& row);
 
-// Throws Error (naming the table, the column and the value) when the row's identifier does not
-// fit its kind. An empty identifier or kind is left to the checks of required values.
-void refuseWrongIdentifier(const QString& table, const Row& row);
+// Throws Error (naming the table, the column and the value) when the row's identifier (in
+// column) does not fit its kind. An empty identifier or kind is left to the checks of required
+// values.
+void refuseWrongIdentifier(const QString& table, const Row& row, const QString& column);
 
 // The identifier of a tax number on the TEJ platform: its first 8 characters (7 digits and the
 // key), the stored value kept whole. Empty when the text is not a tax number.

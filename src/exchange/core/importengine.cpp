@@ -265,7 +265,7 @@ class Run {
     }
     if (numericIdentifier) takeNumericIdentifier(*numericIdentifier, number, row, problems);
     try {
-      identifiers::refuseWrongIdentifier(target_.table, row);
+      identifiers::refuseWrongIdentifier(target_.table, row, identifierColumn_);
     } catch (const Error& error) {
       problems << problem(number, error.facts().column, error.facts().value.toString(),
                           error.message());
@@ -432,12 +432,14 @@ ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& head
   for (int i = 0; i < target.fixedColumns.size(); ++i) {
     const QString& column = target.fixedColumns[i];
     if (namedAt.contains(i)) continue;
+    // A column named elsewhere is read there; a titled place the model reads as it contradicts.
+    const QString heading = i < headings.size() ? headings[i].display().trimmed() : QString();
+    if (mapping.contains(column) && heading.isEmpty()) continue;
     if (mapping.contains(column))
       throw Error(QStringLiteral("Les en-têtes du fichier contredisent le modèle : la colonne %1 "
                                  "est nommée en colonne %2 du fichier, le modèle la lit en colonne "
                                  "%3 (en-tête « %4 »). Corrigez la ligne 1 du fichier.")
-                      .arg(column, columnLetter(mapping.value(column)), columnLetter(i),
-                           i < headings.size() ? headings[i].display().trimmed() : QString()));
+                      .arg(column, columnLetter(mapping.value(column)), columnLetter(i), heading));
     mapping.insert(column, i);
   }
   if (mapping.isEmpty())

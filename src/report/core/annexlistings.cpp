@@ -13,11 +13,12 @@
 namespace sorel::report {
 namespace {
 
-constexpr double kWidth = 281;  // A4 landscape less two margins of 8 mm
+constexpr double kWidth = 281;         // A4 landscape less two margins of 8 mm
 constexpr double kHeadingHeight = 16;  // at least
-constexpr double kCaptionLine = 2.4;    // one line of a heading caption
-constexpr double kLine = 3.4;  // one detail line
+constexpr double kCaptionLine = 2.4;   // one line of a heading caption
+constexpr double kLine = 3.4;          // one detail line
 constexpr double kDetailFont = 5.5;
+constexpr double kAmountFont = 5;  // the longest amount, 999 999 999 999,999, fits 21 mm
 constexpr double kHeadingFont = 5.5;
 
 enum class Kind { Text, Code, Number, Amount, Rate };
@@ -452,6 +453,7 @@ Cell cellFor(const Value& value, double x, double y, double width, double height
       break;
     case Kind::Amount:
       cell.align = Qt::AlignRight;
+      cell.fontSize = kAmountFont;
       cell.mask = QString::fromLatin1(values::kAmountMask);
       break;
   }
@@ -662,14 +664,14 @@ CoverTexts coverTexts(int annex) {
                   "de biens et de produits et services, qui ne dépassent pas 20.000 dinars par an "
                   "(3)"),
               QStringLiteral(
-                  "(1) Vente des Entreprises Industrièlles et des entreprises de ventes en Gros "
+                  "(1) Vente des Entreprises Industrielles et des entreprises de ventes en Gros "
                   "pour des personnes soumises au régime forfaitaire\n"
                   "des bénéfices industrièls ou commercial ou selon une base forfaitaire pour les "
                   "professions non commerciales soumis à une avance de 1%\n"
                   "(2) Pour les marchandises, biens et services payés en espèce avec un montant "
                   "supérieur à 5000 Dinars.\n"
                   "(3) Ventes des entreprises industrielles ou commerciales pour des "
-                  "distributeurs de produits et services et dont sa valeur annuèlle ne dépasse "
+                  "distributeurs de produits et services et dont sa valeur annuelle ne dépasse "
                   "pas les 20000 Dinars")};
     default:
       return {QStringLiteral("Déclaration des Montants payés pour le Compte d'autrui *"),

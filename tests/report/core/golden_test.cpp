@@ -163,7 +163,7 @@ TEST(ReportPdf, PagesOrientationFontsAndTextsAsLaidOut) {
        "1",
        "842 x 595",
        {QStringLiteral("Annexe I"), QStringLiteral("Ben Salah Amel"), QStringLiteral("Müller Jörg"),
-        QStringLiteral("Totaux 12001,001"), QStringLiteral("10575,550"),
+        QStringLiteral("Totaux 12 001,001"), QStringLiteral("10 575,550"),
         QStringLiteral("Page: 1")}},
       {{QStringLiteral("declaration")},
        "4",

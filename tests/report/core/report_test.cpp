@@ -99,7 +99,7 @@ TEST_F(Report, AnnexeIIFeesGoUnderTheirRegime) {
     const char* real;
   };
   const Case cases[] = {
-      {"O", "1000,000", "0,000"}, {"N", "0,000", "1000,000"}, {"X", "0,000", "0,000"}};
+      {"O", "1 000,000", "0,000"}, {"N", "0,000", "1 000,000"}, {"X", "0,000", "0,000"}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
@@ -144,7 +144,7 @@ TEST_F(Report, AnEmptyAnnexPrintsHeadingsZeroTotalsAndNotes) {
   const QString text = listing(7);
   const QStringList totals = test::lineAfter(text, QStringLiteral("Totaux"));
   EXPECT_EQ(totals, QStringList(3, QStringLiteral("0,000")));
-  EXPECT_TRUE(text.contains(QStringLiteral("Voir la ge des types")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Voir la liste des types")));
   EXPECT_TRUE(text.contains(QStringLiteral("Page: 1")));
 }
 

@@ -313,7 +313,9 @@ TEST_F(WithholdingPrints, SalaryCertificates) {
   EXPECT_EQ(first.count(QStringLiteral("RETENUES 20 %")), 2);
   const QString mask = QStringLiteral("#,##0.000");
   EXPECT_EQ(first.count(u' ' + values::maskedText(300.0, mask) + u'\n'), 2);
-  EXPECT_EQ(first.count(u' ' + values::maskedText(18000.0 - 2500 - 300 - 180, mask) + u'\n'), 2);
+  // The net is Annexe I's: benefits in kind (100) added, every withholding deducted.
+  EXPECT_EQ(first.count(u' ' + values::maskedText(18000.0 + 100 - 2500 - 300 - 180, mask) + u'\n'),
+            2);
   // No start date, or an end before the start: the period is blank; "5" has no status.
   for (const int n : {2, 3}) {
     const QString blank = dump(salaryCertificatesFor(base.db(), company, n, n));

@@ -56,7 +56,8 @@ TEST(IdentifierRules, EveryPathJudgesAnIdentifierAlike) {
                     {QStringLiteral("IDENTIFIANT"), identifier}};
     bool entryRefuses = false;
     try {
-      identifiers::refuseWrongIdentifier(QStringLiteral("TIERS"), typed);
+      identifiers::refuseWrongIdentifier(QStringLiteral("TIERS"), typed,
+                                         identifiers::identifierColumn(typed));
     } catch (const Error&) {
       entryRefuses = true;
     }
