@@ -3,6 +3,7 @@
 // Building blocks shared by the seven annex definitions (annexei.cpp … annexevii.cpp).
 
 #include "annexes/core/annexdescriptor.h"
+#include "datastore/core/identifiers.h"
 
 namespace sorel::annexes {
 
@@ -35,9 +36,7 @@ QList<Default> zeros(const QStringList& columns);
 QList<EntryField> readOnlyHeading(bool withType);
 inline const QStringList kPersonItems{QStringLiteral("1: Personne Physiqye"),
                                       QStringLiteral("2: Personne Morale")};
-inline const QStringList kIdentifierItems{
-    QStringLiteral("1: Matricule Fiscal"), QStringLiteral("2: N°C.I.N"),
-    QStringLiteral("3: N°Carte Séjour"), QStringLiteral("4: Id Personnes Non domiciliées")};
+inline const QStringList kIdentifierItems = identifiers::kindItems(identifiers::KindWording::Annex);
 
 // Entry rules shared by several annexes.
 double amountIn(const Row& row, const QString& column);

@@ -48,6 +48,13 @@ QStringList kindItems(KindWording wording) {
       return {QStringLiteral("1: Matricule Fiscal"), QStringLiteral("2: N° CIN"),
               QStringLiteral("3: N° C.Séjour"),
               QStringLiteral("4: Ident des Person. Non Domic. Ni Etablies En Tunisie")};
+    case KindWording::Annex:
+      return {QStringLiteral("1: Matricule Fiscal"), QStringLiteral("2: N°C.I.N"),
+              QStringLiteral("3: N°Carte Séjour"),
+              QStringLiteral("4: Id Personnes Non domiciliées")};
+    case KindWording::AnnexeV:
+      return {QStringLiteral("1: Matricule fiscal"), QStringLiteral("2: N°C.I.N"),
+              QStringLiteral("3: N°Carte Séjour"), QStringLiteral("4: Id. Per. N. Domiciliées")};
     case KindWording::Employee:
       return {QStringLiteral("2: N° CIN"), QStringLiteral("3: N° C.Séjour")};
   }

@@ -20,6 +20,8 @@ inline constexpr auto kForeign = "4";        // personne non domiciliée ni éta
 enum class KindWording {
   Reference,     // third parties: "4: Identifiant des Personnes non Domiciliées…"
   Withholdings,  // daily withholdings: "4: Ident des Person. Non Domic. …"
+  Annex,         // Annexes II to VII: "2: N°C.I.N", "4: Id Personnes Non domiciliées"
+  AnnexeV,       // Annexe V: "1: Matricule fiscal", "4: Id. Per. N. Domiciliées"
   Employee,      // employees and Annexe I: CIN or residence card only
 };
 QStringList kindItems(KindWording wording);

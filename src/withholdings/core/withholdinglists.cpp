@@ -1,13 +1,12 @@
 #include "withholdings/core/withholdinglists.h"
 
+#include "datastore/core/identifiers.h"
 #include "withholdings/core/recordrules.h"
 
 namespace sorel::withholdings {
 namespace {
 
-const QStringList kIdentifierKinds =
-    utf8List({"1: Matricule Fiscal", "2: N° CIN", "3: N° C.Séjour",
-              "4: Ident des Person. Non Domic. Ni Etablies En Tunisie"});
+const QStringList kIdentifierKinds = identifiers::kindItems(identifiers::KindWording::Withholdings);
 const QStringList kPersonKinds = utf8List({"1: Personne Physique", "2: Personne Morale"});
 
 // Lists of the active company and exercise only.
