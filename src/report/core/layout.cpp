@@ -247,9 +247,7 @@ Layout::Placed Layout::build(const Band& band, const Row& row, int pageNumber) {
     }
   }
   // A rule at the bottom of its band stays under what the band grew to hold.
-  const auto ruleY = [&](double y) {
-    return y >= band.height - 0.01 ? height : dotsFromMm(y);
-  };
+  const auto ruleY = [&](double y) { return y >= band.height - 0.01 ? height : dotsFromMm(y); };
   for (const Rule& rule : band.rules)
     placed.lines << LineItem{
         QLineF(dotsFromMm(rule.x1), ruleY(rule.y1), dotsFromMm(rule.x2), ruleY(rule.y2)),
