@@ -99,7 +99,7 @@ bool isCountryCode(const QString& code) {
     if (!file.open(QIODevice::ReadOnly)) return read;
     const QJsonArray countries =
         QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("3166-1")).toArray();
-    for (const QJsonValue& country : countries)
+    for (const auto& country : countries)
       read.insert(country.toObject().value(QStringLiteral("alpha_2")).toString());
     return read;
   }();
