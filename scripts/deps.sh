@@ -10,7 +10,7 @@ packages=(
   libfreexl-dev libminizip-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth time
-  fonts-dejavu-core poppler-utils
+  fonts-dejavu-core poppler-utils iso-codes
   python3 dpkg-dev file desktop-file-utils appstream
 )
 

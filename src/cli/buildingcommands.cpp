@@ -9,14 +9,6 @@
 namespace sorel::cli {
 namespace {
 
-QDate dateOption(const Arguments& args, const QString& name) {
-  const QString text = args.required(name);
-  const QDate date = QDate::fromString(text, Qt::ISODate);
-  if (!date.isValid())
-    throw Error(QStringLiteral("--%1 attend une date AAAA-MM-JJ, pas « %2 ».").arg(name, text));
-  return date;
-}
-
 int createAnnexes(const Arguments& args, QTextStream& out) {
   const QDate from = dateOption(args, QStringLiteral("from"));
   const QDate to = dateOption(args, QStringLiteral("to"));

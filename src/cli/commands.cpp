@@ -211,6 +211,16 @@ Arguments parse(const QStringList& arguments) {
 
 }  // namespace
 
+QDate dateOption(const Arguments& args, const QString& name, const QDate& fallback) {
+  const QString given = args.option(name);
+  if (given.isEmpty() && fallback.isValid()) return fallback;
+  const QString text = args.required(name);
+  const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+  if (!date.isValid())
+    throw Error(QStringLiteral("--%1 attend une date AAAA-MM-JJ, pas « %2 ».").arg(name, text));
+  return date;
+}
+
 ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data) {
   return openCompany(data.database(), args.required(QStringLiteral("company")),
                      args.option(QStringLiteral("exercise")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,10 @@ struct Command {
 
 // The company named by --company, with --exercise when given, else its own exercise.
 ActiveCompany companyOf(const Arguments& args, const TDatadeclaration& data);
+
+// The date an option gives as AAAA-MM-JJ; `fallback` when the option is absent and a fallback
+// is given, else the option is required. A text that is no such date throws Error naming it.
+QDate dateOption(const Arguments& args, const QString& name, const QDate& fallback = {});
 
 // Each subsystem's commands, in a file of their own (cli/<subsystem>commands.cpp).
 QList<Command> declarationCommands();

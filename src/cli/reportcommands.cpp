@@ -25,14 +25,6 @@ int wholeOption(const Arguments& args, const QString& name) {
   return n;
 }
 
-QDate dateOption(const Arguments& args, const QString& name) {
-  const QString text = args.required(name);
-  const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-  if (!date.isValid())
-    throw Error(QStringLiteral("--%1 attend une date AAAA-MM-JJ, pas « %2 ».").arg(name, text));
-  return date;
-}
-
 // One of the words a positional argument may be.
 template <typename T>
 T choice(const QString& given, const QString& what, const QList<std::pair<QString, T>>& words) {
@@ -113,12 +105,8 @@ int print(const Arguments& args, QTextStream& out) {
       prepared = report::declarationFor(db, company, declarationKind);
     }
   } else if (kind == QLatin1String("transmittal")) {
-    const QString given = args.option(QStringLiteral("date"));
-    const QDate date = given.isEmpty() ? QDate::currentDate()
-                                       : QDate::fromString(given, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-      throw Error(QStringLiteral("--date attend une date AAAA-MM-JJ, pas « %1 ».").arg(given));
-    prepared = report::transmittalFor(company, date);
+    prepared = report::transmittalFor(
+        company, dateOption(args, QStringLiteral("date"), QDate::currentDate()));
   } else {
     throw Error(QStringLiteral("« print » attend annexe N, cover N, declaration, transmittal, "
                                "summary, certificate, client-certificate, salary-certificates ou "

@@ -3,6 +3,7 @@
 // Building blocks shared by the seven annex definitions (annexei.cpp … annexevii.cpp).
 
 #include "annexes/core/annexdescriptor.h"
+#include "datastore/core/identifiers.h"
 
 namespace sorel::annexes {
 
@@ -35,14 +36,13 @@ QList<Default> zeros(const QStringList& columns);
 QList<EntryField> readOnlyHeading(bool withType);
 inline const QStringList kPersonItems{QStringLiteral("1: Personne Physiqye"),
                                       QStringLiteral("2: Personne Morale")};
-inline const QStringList kIdentifierItems{
-    QStringLiteral("1: Matricule Fiscal"), QStringLiteral("2: N°C.I.N"),
-    QStringLiteral("3: N°Carte Séjour"), QStringLiteral("4: Id Personnes Non domiciliées")};
+inline const QStringList kIdentifierItems = identifiers::kindItems(identifiers::KindWording::Annex);
 
 // Entry rules shared by several annexes.
 double amountIn(const Row& row, const QString& column);
-// target := amount × rate / 100 when the amount and the type's rate (TAUXRETENUE) are positive.
-void withholdAtRate(Row& row, const QString& amountColumn, const QString& rateColumn,
+// target := amount × rate / 100 when the amount and the type's rate (TAUXRETENUE) are positive,
+// unless the user typed the target in this visit of the row.
+void withholdAtRate(EntryChange& change, const QString& amountColumn, const QString& rateColumn,
                     const QString& target);
 // Writes the picked type's rate into TAUXRETENUE; nothing when no type was picked.
 void copyTypeRate(EntryChange& change, std::optional<double> rate);

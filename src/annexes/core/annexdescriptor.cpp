@@ -123,8 +123,10 @@ double amountIn(const Row& row, const QString& column) {
   return row.value(column).toDouble();
 }
 
-void withholdAtRate(Row& row, const QString& amountColumn, const QString& rateColumn,
+void withholdAtRate(EntryChange& change, const QString& amountColumn, const QString& rateColumn,
                     const QString& target) {
+  if (change.typed.contains(target)) return;
+  Row& row = change.row;
   const double value = amountIn(row, amountColumn);
   if (value > 0 && amountIn(row, QStringLiteral("TAUXRETENUE")) > 0)
     row.insert(target, value * amountIn(row, rateColumn) / 100);

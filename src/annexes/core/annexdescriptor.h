@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -62,6 +63,8 @@ struct EntryChange {
   Row row;
   QStringList lock;
   QStringList unlock;
+  // Columns the user typed in this visit of the row: a withholding typed by hand is kept.
+  QSet<QString> typed{};
 };
 
 // How the spreadsheet import reads every annex model: first sheet from its second row on.

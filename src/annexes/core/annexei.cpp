@@ -201,7 +201,7 @@ AnnexDescriptor annexeI() {
       {.column = QStringLiteral("NUMEROORDRE"), .label = QStringLiteral("N°Ordre")},
       {.column = QStringLiteral("TYPEIDENTIFIANT"),
        .label = QStringLiteral("Type Identifiant"),
-       .items = {QStringLiteral("2: N° CIN"), QStringLiteral("3: N° C.Séjour")}},
+       .items = identifiers::kindItems(identifiers::KindWording::Employee)},
       {.column = QStringLiteral("IDENTIFIANTBENEFICIAIRE"),
        .label = QStringLiteral("Identifiant du Bénéficiaire")},
       {.column = QStringLiteral("NOMPRENOM"), .label = QStringLiteral("Nom & Prénom")},

@@ -34,7 +34,7 @@ void leave(EntryChange& change, const QString& field) {
       {QStringLiteral("BASERETENUETVA"), QStringLiteral("MONTANTBRUTACTEXPORT")},
   };
   if (amountOf.contains(field))
-    withholdAtRate(change.row, amountOf.value(field), QStringLiteral("TAUXRETENUE"),
+    withholdAtRate(change, amountOf.value(field), QStringLiteral("TAUXRETENUE"),
                    QStringLiteral("RETENUESOPERES"));
   else if (field != QLatin1String("RETENUESOPERES"))
     return;

@@ -15,8 +15,7 @@ const QStringList& interests() {
 // The entry window subtracts the levy from the net amount; the verification does not.
 void leave(EntryChange& change, const QString& field) {
   if (interests().contains(field))
-    withholdAtRate(change.row, field, QStringLiteral("TAUXRETENUE"),
-                   QStringLiteral("MONTANTRETENUES"));
+    withholdAtRate(change, field, QStringLiteral("TAUXRETENUE"), QStringLiteral("MONTANTRETENUES"));
   else if (field != QLatin1String("MONTANTRETENUES"))
     return;
   applyTo(change.row, {{QStringLiteral("NETSERVIS"), sumOf(interests()) -

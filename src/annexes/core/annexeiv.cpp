@@ -49,7 +49,7 @@ const QStringList& specificRates() {
 
 void leave(EntryChange& change, const QString& field) {
   if (const auto rated = ratedAmounts().constFind(field); rated != ratedAmounts().constEnd())
-    withholdAtRate(change.row, rated->first, rated->second, QStringLiteral("RETENUS"));
+    withholdAtRate(change, rated->first, rated->second, QStringLiteral("RETENUS"));
   else if (field != QLatin1String("RETENUS") && field != QLatin1String("RETENUESURTVA"))
     return;
   applyTo(change.row, {net()});

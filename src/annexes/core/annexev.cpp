@@ -28,7 +28,7 @@ void leave(EntryChange& change, const QString& field) {
   if (!kinds().contains(field) || amountIn(row, field) <= 0) return;
   for (const QString& other : kinds())
     if (other != field) row.insert(other, 0.0);
-  withholdAtRate(row, field, QStringLiteral("TAUXRETENUE"), withheld);
+  withholdAtRate(change, field, QStringLiteral("TAUXRETENUE"), withheld);
   applyTo(row, {{QStringLiteral("NETSERVIS"), amount(field) - amount(withheld)}});
 }
 
@@ -136,9 +136,7 @@ AnnexDescriptor annexeV() {
       {.column = QStringLiteral("NUMEROORDRE"), .label = QStringLiteral("N°Ordre:")},
       {.column = QStringLiteral("TYPEIDENTIFIANT"),
        .label = QStringLiteral("Type Identifiant"),
-       .items = {QStringLiteral("1: Matricule fiscal"), QStringLiteral("2: N°C.I.N"),
-                 QStringLiteral("3: N°Carte Séjour"),
-                 QStringLiteral("4: Id. Per. N. Domiciliées")}},
+       .items = identifiers::kindItems(identifiers::KindWording::AnnexeV)},
       {.column = QStringLiteral("PHYSIQUEMORALE"),
        .label = QStringLiteral("Physique/Morale"),
        .items = kPersonItems},

@@ -8,10 +8,9 @@ namespace {
 
 void leave(EntryChange& change, const QString& field) {
   if (field == QLatin1String("MONTANTJEUX"))
-    withholdAtRate(change.row, field, QStringLiteral("TAUXRETENUE"), QStringLiteral("RETENUEJEUX"));
+    withholdAtRate(change, field, QStringLiteral("TAUXRETENUE"), QStringLiteral("RETENUEJEUX"));
   else if (field == QLatin1String("MONTANTINF20000"))
-    withholdAtRate(change.row, field, QStringLiteral("TAUXRETENUE"),
-                   QStringLiteral("RETENUEINF20000"));
+    withholdAtRate(change, field, QStringLiteral("TAUXRETENUE"), QStringLiteral("RETENUEINF20000"));
 }
 
 }  // namespace

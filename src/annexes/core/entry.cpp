@@ -8,8 +8,9 @@
 
 namespace sorel::annexes {
 
-EntryChange leaveField(const AnnexDescriptor& annex, const Row& row, const QString& field) {
-  EntryChange change{row, {}, {}};
+EntryChange leaveField(const AnnexDescriptor& annex, const Row& row, const QString& field,
+                       const QSet<QString>& typed) {
+  EntryChange change{row, {}, {}, typed};
   if (annex.padded.contains(field))
     change.row.insert(field,
                       Expr::column(field).padded(annex.column(field).width).evaluate(change.row));

@@ -11,7 +11,10 @@ namespace sorel::annexes {
 // What the entry windows compute when the user leaves a field: the identity texts are padded to
 // their width, then the annex's own rule runs (totals and net, rates, locks). No widget here:
 // the window hands the row in and shows the row that comes back.
-EntryChange leaveField(const AnnexDescriptor& annex, const Row& row, const QString& field);
+// `typed`: the columns the user typed in this visit of the row (a withholding typed by hand is
+// not computed again).
+EntryChange leaveField(const AnnexDescriptor& annex, const Row& row, const QString& field,
+                       const QSet<QString>& typed = {});
 
 // A withholding type chosen with the type button.
 struct PickedType {

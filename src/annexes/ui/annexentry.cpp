@@ -64,8 +64,14 @@ void guarded(EntryWindow& window, const std::function<void()>& command) {
 
 void bindAnnexEntry(EntryWindow& window, const AnnexDescriptor& annex, ShellContext& context) {
   window.setObjectName(annex.entryWindowClass);
-  window.setLeaveHook([&window, &annex](const QString& key) {
-    show(window, annexes::leaveField(annex, window.record().row(), key));
+  // A field left with another value than the one last shown was typed in this visit.
+  auto shown = std::make_shared<Row>(window.record().row());
+  auto typed = std::make_shared<QSet<QString>>();
+  window.setLeaveHook([&window, &annex, shown, typed](const QString& key) {
+    const Row& row = window.record().row();
+    if (row.value(key) != shown->value(key)) typed->insert(key);
+    show(window, annexes::leaveField(annex, row, key, *typed));
+    *shown = window.record().row();
   });
   window.addSaveSteps([&annex](const Row& row) { annexes::checkBeforeSave(annex, row); }, {});
   const QString hint = QStringLiteral("Choisir Type des Retenues");

@@ -15,6 +15,7 @@
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
+#include "datastore/core/values.h"
 
 namespace sorel::building {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 const char* const kRomans[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 
 QString dayText(const QDate& date) {
-  return date.toString(QStringLiteral("dd/MM/yyyy"));
+  return values::dateText(date);
 }
 
 QString label(const Beneficiary& party) {

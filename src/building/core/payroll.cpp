@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -15,17 +14,12 @@
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tdatadeclaration.h"
+#include "datastore/core/values.h"
 
 namespace sorel::building {
 namespace {
 
-QString amountText(double value) {
-  return QLocale(QLocale::French).toString(value, 'f', 3);
-}
-
-QString dayText(const QDate& date) {
-  return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
+using values::amountText;
 
 // The payroll database, opened for one import and closed after it.
 class PayrollConnection {
@@ -193,12 +187,17 @@ PayrollPreview readPayroll(const QString& rawPath, const ActiveCompany& company)
       const QString who = QStringLiteral("L'employé %1 « %2 »").arg(e.matricule.trimmed(), e.name);
       if (hired.isValid() && hired.year() > exercise)
         refusals << QStringLiteral("%1 a été embauché le %2, après l'exercice %3.")
-                        .arg(who, dayText(hired))
+                        .arg(who, values::dateText(hired))
                         .arg(exercise);
-      if (left.isValid() && left < firstDay)
-        refusals << QStringLiteral("%1 est sorti le %2, avant l'exercice %3.")
-                        .arg(who, dayText(left))
-                        .arg(exercise);
+      // One who left before the exercise has nothing to declare in it: left out, and said.
+      if (left.isValid() && left < firstDay) {
+        preview.warnings << QStringLiteral(
+                                "%1 est sorti le %2, avant l'exercice %3 : il n'est "
+                                "pas repris dans l'Annexe I.")
+                                .arg(who, values::dateText(left))
+                                .arg(exercise);
+        continue;
+      }
       if (e.months > 12)
         preview.warnings << QStringLiteral(
                                 "%1 compte %2 mois déclarés à la CNSS : la base de la "
@@ -229,7 +228,7 @@ PayrollPreview readPayroll(const QString& rawPath, const ActiveCompany& company)
       row.insert(QStringLiteral("REDEVANCECOMPENSATION"), e.extraTax);
       row.insert(QStringLiteral("RETENUECONJONCTURELLE"), e.contribution);
       row.insert(QStringLiteral("CONTRIBUTIONE2020"), e.covid);
-      row.insert(QStringLiteral("MONTANTNET"), e.base - e.tax - e.contribution - e.covid);
+      annexes::applyTo(row, annex.computed);  // the total and the net, by the annex's rule
       const QDate start = hired.isValid() && hired.year() == exercise ? hired : firstDay;
       const QDate end = left.isValid() ? left : lastDay;
       row.insert(QStringLiteral("DATEDEBUT"), QDateTime(start, QTime(0, 0)));

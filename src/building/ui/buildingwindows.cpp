@@ -15,6 +15,7 @@
 #include "building/core/payroll.h"
 #include "building/core/salaries.h"
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 #include "forms/ui/commandhost.h"
 #include "forms/ui/frame.h"
 #include "forms/ui/keyboard.h"
@@ -51,7 +52,7 @@ QDateEdit* dateBox(const QString& name, QWidget* parent) {
   auto* box = new QDateEdit(QDate::currentDate(), parent);
   box->setObjectName(name);
   box->setCalendarPopup(true);
-  box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  box->setDisplayFormat(QString::fromLatin1(values::kDateFormat));
   box->setToolTip(QStringLiteral("Veuillez selectioner le date"));
   return box;
 }

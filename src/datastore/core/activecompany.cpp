@@ -70,6 +70,9 @@ void requireExercise(const QString& exercice) {
 
 ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12, const QString& exercice) {
   requireCompany({code12, exercice});
+  // A code longer than the declarant code's 12 characters names no company.
+  if (code12.size() > 12)
+    throw Error(QStringLiteral("Aucune société n'a le code déclarant « %1 ».").arg(code12));
   if (!exercice.isEmpty()) requireExercise(exercice);
   QSqlQuery query = runQuery(db,
                              QStringLiteral("SELECT * FROM SOCIETE WHERE IDENTIFIANT || CLE || "

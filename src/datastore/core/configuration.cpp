@@ -10,7 +10,7 @@
 
 #include "datastore/core/error.h"
 
-#include "datastore/core/windows1252.h"
+#include "datastore/core/values.h"
 
 namespace sorel {
 
@@ -76,7 +76,7 @@ namespace {
 // is an ordinary character (QSettings would take it for an escape), CR LF or LF line ends.
 QString iniValue(const QByteArray& text, const QString& section, const QString& key) {
   QString current;
-  for (QString line : fromUtf8OrWindows1252(text).split(QLatin1Char('\n'))) {
+  for (QString line : values::fromUtf8OrWindows1252(text).split(QLatin1Char('\n'))) {
     line = line.trimmed();
     if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

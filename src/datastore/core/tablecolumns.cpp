@@ -6,6 +6,7 @@
 
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
+#include "datastore/core/tablerules.h"
 
 namespace sorel {
 namespace {
@@ -98,6 +99,18 @@ bool readsAsNumber(const QVariant& value, bool whole) {
 }  // namespace
 
 void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
+  // A numbered row's number counts from 1: 0 would be written 000000 in the filing files.
+  if (RuleBook::has(table)) {
+    if (const auto& numbering = RuleBook::forTable(table).numbering) {
+      const QVariant number = row.value(numbering->numberColumn);
+      bool ok = false;
+      const double value = number.toDouble(&ok);
+      if (!number.isNull() && ok && value < 1)
+        throw Error(QStringLiteral("Table %1 : le numéro %2 « %3 » doit valoir au moins 1.")
+                        .arg(table.toUpper(), numbering->numberColumn, number.toString()),
+                    {table.toUpper(), numbering->numberColumn, {}, number});
+    }
+  }
   for (const ColumnInfo& column : tableColumns(db, table)) {
     const QVariant value = row.value(column.name);
     const ErrorFacts facts{table.toUpper(), column.name, {}, value};

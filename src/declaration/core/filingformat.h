@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <stdexcept>
 
+#include "datastore/core/values.h"
+
 namespace sorel::filing {
 
 // A value that cannot be written faithfully into its field. The reason is French and names the
@@ -43,9 +45,8 @@ QString dateText(const QDate& date);
 // control character (it would break the record), throws FormatFault.
 QByteArray toWindows1252(const QString& text);
 // The reverse, for readers of the files.
-QString fromWindows1252(const QByteArray& bytes);
-
+using values::fromWindows1252;
 // The number a stored value stands for: null and text that is no number read as 0.
-double amountOf(const QVariant& value);
+using values::amountOf;
 
 }  // namespace sorel::filing

@@ -1,9 +1,9 @@
 #include "declaration/core/preflight.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "datastore/core/identifiers.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/declarationfiles.h"
 #include "declaration/core/recordlayout.h"
@@ -14,28 +14,6 @@ namespace {
 
 using Severity = Problem::Severity;
 
-// The shapes an identifier may take for its kind (TYPEIDENTIFIANT).
-struct IdentifierShape {
-  QString kind;
-  QRegularExpression pattern;
-  QString description;
-};
-
-const QList<IdentifierShape>& identifierShapes() {
-  static const QList<IdentifierShape> shapes = {
-      {QStringLiteral("1"),
-       QRegularExpression(QStringLiteral("^[0-9]{7}[A-Z]([A-Z]{2}[0-9]{3})?$")),
-       QStringLiteral("un matricule fiscal compte 8 caractères (7 chiffres et la clé) ou 13")},
-      {QStringLiteral("2"), QRegularExpression(QStringLiteral("^[0-9]{8}$")),
-       QStringLiteral("un numéro de CIN compte 8 chiffres")},
-      {QStringLiteral("3"), QRegularExpression(QStringLiteral("^[0-9]{8,9}$")),
-       QStringLiteral("un numéro de carte de séjour compte 8 ou 9 chiffres")},
-      {QStringLiteral("4"), QRegularExpression(QStringLiteral("^.{1,13}$")),
-       QStringLiteral("l'identifiant d'un non-résident ne peut pas être vide")},
-  };
-  return shapes;
-}
-
 Problem warning(int annex, int orderNumber, const QString& column, const QVariant& value,
                 const QString& message) {
   return {Severity::Warning,         annex,  orderNumber, rowPlace(annex, orderNumber), column,
@@ -43,19 +21,16 @@ Problem warning(int annex, int orderNumber, const QString& column, const QVarian
 }
 
 void checkIdentifier(const AnnexRowCursor& row, QList<Problem>& warnings) {
-  const QVariant kindValue = row.value(QStringLiteral("TYPEIDENTIFIANT"));
-  const QString kind = kindValue.toString();
+  const QString kind = row.value(QStringLiteral("TYPEIDENTIFIANT")).toString();
   const QVariant identifier = row.value(QStringLiteral("IDENTIFIANTBENEFICIAIRE"));
-  for (const IdentifierShape& shape : identifierShapes()) {
-    if (shape.kind != kind) continue;
-    if (!shape.pattern.match(identifier.toString().trimmed()).hasMatch())
-      warnings.append(warning(row.annex(), row.orderNumber(),
-                              QStringLiteral("IDENTIFIANTBENEFICIAIRE"), identifier,
-                              shape.description));
-    return;
-  }
-  warnings.append(warning(row.annex(), row.orderNumber(), QStringLiteral("TYPEIDENTIFIANT"), kind,
-                          QStringLiteral("type d'identifiant inconnu (1 à 4 attendu)")));
+  const QString wrong = identifiers::problem(kind, identifier.toString());
+  if (wrong.isEmpty()) return;
+  if (identifiers::isKind(kind))
+    warnings.append(warning(row.annex(), row.orderNumber(),
+                            QStringLiteral("IDENTIFIANTBENEFICIAIRE"), identifier, wrong));
+  else
+    warnings.append(
+        warning(row.annex(), row.orderNumber(), QStringLiteral("TYPEIDENTIFIANT"), kind, wrong));
 }
 
 void checkPeriod(const AnnexRowCursor& row, int year, QList<Problem>& warnings) {

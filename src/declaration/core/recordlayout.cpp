@@ -42,7 +42,7 @@ bool readsValue(FieldFormat format) {
 QString shownValue(const QVariant& value) {
   if (value.isNull()) return QStringLiteral("(vide)");
   if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-    return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return values::dateText(value.toDate());
   // Stored texts are padded to their width: the spaces after the text say nothing.
   QString text = value.toString();
   while (text.endsWith(QLatin1Char(' '))) text.chop(1);

@@ -227,7 +227,7 @@ QString formattedAmount(double dinars, int line, const char* column, QList<Probl
   } catch (const filing::FormatFault& fault) {
     problems.append({Problem::Severity::Error, 0, line,
                      QStringLiteral("Tableau récapitulatif, ligne %1").arg(line),
-                     QLatin1String(column), QString::number(dinars, 'f', 3), fault.reason()});
+                     QLatin1String(column), values::amountText(dinars), fault.reason()});
     return QString(15, QLatin1Char('0'));
   }
 }

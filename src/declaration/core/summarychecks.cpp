@@ -8,10 +8,6 @@ namespace {
 
 using Severity = Problem::Severity;
 
-QString amount(double dinars) {
-  return QString::number(dinars, 'f', 3);
-}
-
 QString lineList(const QList<int>& lines) {
   QStringList texts;
   for (int line : lines) texts << QString::number(line);
@@ -118,10 +114,10 @@ QList<Problem> SummaryChecks::finish(const QSqlDatabase& db) const {
   if (moved != 0 || movedBase != 0)
     warnings.append(
         {Severity::Warning, 0, 34, QStringLiteral("Tableau récapitulatif, lignes 33 et 34"),
-         QStringLiteral("RETENUESURTVA"), amount(moved),
+         QStringLiteral("RETENUESURTVA"), values::amountText(moved),
          QStringLiteral("la fenêtre du récapitulatif montre en ligne 34 une retenue sur "
                         "TVA de %1 (base %2) que le fichier déclare en ligne 33")
-             .arg(amount(moved), amount(movedBase))});
+             .arg(values::amountText(moved), values::amountText(movedBase))});
   return warnings;
 }
 

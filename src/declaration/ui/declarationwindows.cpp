@@ -112,7 +112,7 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const {
     case Brut:
       return optionalText(calculated.montantsbrut, ColumnFormat::Amount);
     case Taux:
-      return optionalText(calculated.taux, ColumnFormat::Plain);
+      return optionalText(calculated.taux, ColumnFormat::Rate);
     case Retenues:
       return optionalText(calculated.retenues, ColumnFormat::Amount);
     case Zone1:

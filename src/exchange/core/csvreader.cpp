@@ -7,11 +7,13 @@
 #include <QStringDecoder>
 
 #include "datastore/core/error.h"
-#include "datastore/core/windows1252.h"
+#include "datastore/core/values.h"
 #include "exchange/core/readers.h"
 
 namespace sorel::exchange::detail {
 namespace {
+
+using values::fromWindows1252;
 
 // A record (a line, or the lines of a quoted field) holds at most this many characters.
 constexpr qsizetype kMaxRecordCharacters = 1 << 20;

@@ -7,9 +7,27 @@
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
+#include "datastore/core/values.h"
 #include "exchange/core/xlsxwriter.h"
 
 namespace sorel::exchange {
+namespace {
+
+// A cell as the list shows it: texts without the padding they are stored with, amounts in
+// millimes rounded as everywhere else.
+QVariant exported(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString) {
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    return text;
+  }
+  if (value.typeId() == QMetaType::Double) return values::rounded(value.toDouble(), 3);
+  return value;
+}
+
+}  // namespace
 
 Statement listStatement(const ImportTarget& target, const Scope& scope) {
   if (!target.list)
@@ -46,7 +64,7 @@ int exportList(const QSqlDatabase& db, const ImportTarget& target, const Stateme
   while (nextRecord(query)) {
     values.clear();
     for (const int field : fields)
-      values << (field < 0 ? QVariant() : fieldValue(query, record, field));
+      values << exported(field < 0 ? QVariant() : fieldValue(query, record, field));
     writer.addRow(values);
     ++rows;
     if (progress && rows % 500 == 0 && !progress(rows)) {

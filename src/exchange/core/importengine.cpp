@@ -10,12 +10,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <algorithm>
+#include <optional>
 
 #include "datastore/core/error.h"
+#include "datastore/core/identifiers.h"
 #include "datastore/core/interruption.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
+#include "datastore/core/values.h"
 
 namespace sorel::exchange {
 namespace {
@@ -45,37 +49,6 @@ struct Plan {
   bool pad = false;
   bool check = false;
 };
-
-// A number written by a person: spaces between thousands, "." or "," before the decimals, an
-// optional "€". Nothing else.
-std::optional<double> readNumber(QString text) {
-  text.remove(u' ');
-  text.remove(QChar(0x00A0));
-  text.remove(QChar(0x202F));
-  if (text.endsWith(QChar(0x20AC))) text.chop(1);
-  if (text.contains(u',')) {
-    if (text.contains(u'.') || text.count(u',') > 1) return std::nullopt;
-    text.replace(u',', u'.');
-  }
-  static const QRegularExpression shape(
-      QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-  if (!shape.match(text).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-std::optional<QDateTime> readDate(const QString& text) {
-  static const QRegularExpression french(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)"));
-  static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})([ T].*)?$)"));
-  QDate date;
-  if (const auto m = french.match(text); m.hasMatch())
-    date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-  else if (const auto m = iso.match(text); m.hasMatch())
-    date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  if (!date.isValid()) return std::nullopt;
-  return QDateTime(date, QTime(0, 0));
-}
 
 QString numberText(double value) {
   return Cell::number(value).display();
@@ -130,7 +103,7 @@ QVariant convert(const Cell& cell, const Plan& plan, QString& reason) {
     case Kind::Number: {
       std::optional<double> number;
       if (cell.type == Cell::Type::Number) number = cell.value.toDouble();
-      if (cell.type == Cell::Type::Text) number = readNumber(text.trimmed());
+      if (cell.type == Cell::Type::Text) number = values::parseNumber(text);
       if (!number) {
         reason = QStringLiteral("n'est pas un nombre");
         return {};
@@ -149,7 +122,8 @@ QVariant convert(const Cell& cell, const Plan& plan, QString& reason) {
       if (cell.type == Cell::Type::Number && cell.value.toDouble() > 0 &&
           cell.value.toDouble() < 2958466)
         return dateFromSerial(cell.value.toDouble());
-      if (const auto date = readDate(text.trimmed())) return *date;
+      if (const QDate date = values::parseDate(text); date.isValid())
+        return QDateTime(date, QTime(0, 0));
       reason = QStringLiteral("n'est pas une date (jj/mm/aaaa)");
       return {};
     }
@@ -186,6 +160,9 @@ class Run {
       const ImportOptions& options)
       : db_(db), target_(target), options_(options), rules_(RuleBook::forTable(target.table)) {
     columns_ = tableColumns(db, target.table);
+    Row everyColumn;
+    for (const ColumnInfo& c : columns_) everyColumn.insert(c.name, {});
+    identifierColumn_ = identifiers::identifierColumn(everyColumn);
     if (target.completer) complete_ = target.completer(db);
     reader_ = openSpreadsheet(path);
     reader_->openSheet(options.sheet);
@@ -312,8 +289,13 @@ class Run {
     }
     if (rules_.afterInsert) rules_.afterInsert(row, scope);
     QSet<QString> refused;
+    std::optional<Cell> numericIdentifier;
     for (const Plan& plan : plans_) {
       const Cell cell = plan.source < cells.size() ? cells[plan.source] : Cell{};
+      if (plan.column == identifierColumn_ && cell.type == Cell::Type::Number) {
+        numericIdentifier = cell;
+        continue;
+      }
       QString reason;
       const QVariant value = convert(cell, plan, reason);
       if (!reason.isEmpty()) {
@@ -324,6 +306,14 @@ class Run {
       }
       if (!value.isNull()) row.insert(plan.column, value);
     }
+    if (numericIdentifier) takeNumericIdentifier(*numericIdentifier, number, row, problems);
+    try {
+      identifiers::refuseWrongIdentifier(target_.table, row, identifierColumn_);
+    } catch (const Error& error) {
+      problems << problem(number, error.facts().column, error.facts().value.toString(),
+                          error.message());
+    }
+    refuseOtherScope(number, row, problems);
     giveNumber(row);
     if (complete_) {
       if (const QString reason = complete_(row); !reason.isEmpty()) {
@@ -386,6 +376,43 @@ class Run {
       ++result.unlisted;
   }
 
+  // A spreadsheet keeps an identity-card number typed as a number without its leading zeros
+  // (8765432 for 08765432): it is read back as 8 digits. Any other identifier stored as a number
+  // is refused, as its characters cannot be told.
+  void takeNumericIdentifier(const Cell& cell, int number, Row& row,
+                             QList<ImportProblem>& problems) const {
+    const QString kind = row.value(QStringLiteral("TYPEIDENTIFIANT")).toString().trimmed();
+    const QString card = kind == QLatin1String(identifiers::kIdentityCard)
+                             ? identifiers::identityCardFromNumber(cell.value.toDouble())
+                             : QString();
+    if (card.isEmpty()) {
+      problems << problem(number, identifierColumn_, cell.display(),
+                          QStringLiteral("identifiant enregistré comme nombre par le tableur : "
+                                         "seul un N° CIN (type 2) se lit ainsi, écrivez les "
+                                         "autres identifiants comme du texte"));
+      return;
+    }
+    const auto plan = std::find_if(plans_.cbegin(), plans_.cend(),
+                                   [&](const Plan& p) { return p.column == identifierColumn_; });
+    row.insert(identifierColumn_, plan->pad ? card.leftJustified(plan->width, u' ') : card);
+  }
+
+  // An import for one company and exercise takes no row of another one.
+  void refuseOtherScope(int number, const Row& row, QList<ImportProblem>& problems) const {
+    const Scope& scope = options_.scope;
+    if (target_.companyColumn.isEmpty() || scope.codeSociete.isEmpty()) return;
+    const auto check = [&](const QString& column, const QString& wanted, const QString& what) {
+      const QString found = row.value(column).toString().trimmed();
+      if (found != wanted.trimmed())
+        problems << problem(number, column, found,
+                            QStringLiteral("ligne d'un(e) autre %1 : l'importation est faite pour "
+                                           "« %2 »")
+                                .arg(what, wanted.trimmed()));
+    };
+    check(target_.companyColumn, scope.codeSociete, QStringLiteral("société"));
+    check(target_.exerciseColumn, scope.exercice, QStringLiteral("exercice"));
+  }
+
   ImportProblem problem(int number, const QString& column, const QString& value,
                         const QString& reason) const {
     QString letter;
@@ -426,7 +453,8 @@ class Run {
   QSet<QPair<QString, QString>> scopes_;  // companies and exercises of the file's rows
   QHash<QString, int> numbers_;
   std::function<QString(Row&)> complete_;
-  QList<Row> written_;  // keys, for afterWrite
+  QString identifierColumn_;  // the beneficiary's identifier, qualified by TYPEIDENTIFIANT
+  QList<Row> written_;        // keys, for afterWrite
 };
 
 }  // namespace
@@ -442,12 +470,32 @@ QString ImportProblem::text() const {
 
 ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& headings,
                              const QStringList& tableColumns) {
+  // A heading that names a table column is read by its name, wherever it stands.
   ColumnMapping mapping;
-  for (int i = 0; i < target.fixedColumns.size(); ++i) mapping.insert(target.fixedColumns[i], i);
+  QHash<int, QString> namedAt;
   for (int i = 0; i < headings.size(); ++i) {
     const QString name = headings[i].display().trimmed().toUpper();
-    if (i < target.fixedColumns.size() || name.isEmpty() || mapping.contains(name)) continue;
-    if (tableColumns.contains(name)) mapping.insert(name, i);
+    if (!tableColumns.contains(name)) continue;
+    if (mapping.contains(name))
+      throw Error(QStringLiteral("La ligne 1 du fichier nomme deux fois la colonne %1 (colonnes %2 "
+                                 "et %3).")
+                      .arg(name, columnLetter(mapping.value(name)), columnLetter(i)));
+    mapping.insert(name, i);
+    namedAt.insert(i, name);
+  }
+  // The model's letters fill the places whose heading names no column.
+  for (int i = 0; i < target.fixedColumns.size(); ++i) {
+    const QString& column = target.fixedColumns[i];
+    if (namedAt.contains(i)) continue;
+    // A column named elsewhere is read there; a titled place the model reads as it contradicts.
+    const QString heading = i < headings.size() ? headings[i].display().trimmed() : QString();
+    if (mapping.contains(column) && heading.isEmpty()) continue;
+    if (mapping.contains(column))
+      throw Error(QStringLiteral("Les en-têtes du fichier contredisent le modèle : la colonne %1 "
+                                 "est nommée en colonne %2 du fichier, le modèle la lit en colonne "
+                                 "%3 (en-tête « %4 »). Corrigez la ligne 1 du fichier.")
+                      .arg(column, columnLetter(mapping.value(column)), columnLetter(i), heading));
+    mapping.insert(column, i);
   }
   if (mapping.isEmpty())
     throw Error(QStringLiteral("Aucune colonne du fichier ne correspond à une colonne de la table "

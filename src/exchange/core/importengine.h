@@ -50,9 +50,11 @@ struct ImportResult {
   bool ok() const { return problems.isEmpty() && !cancelled; }
 };
 
-// The default mapping of a file: the model's fixed letters (A, B, C, … in the target's order),
-// then every other column whose heading (row 1) is the name of a table column. Throws Error
-// when no column is mapped, naming what row 1 should hold.
+// The default mapping of a file: every column whose heading (row 1) is the name of a table column
+// is read by that name; the model's fixed letters (A, B, C, … in the target's order) fill the
+// places whose heading names no column. Throws Error when no column is mapped (naming what row 1
+// should hold), when a name is given twice, or when a heading names a column that the model's
+// letters read elsewhere.
 ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& headings,
                              const QStringList& tableColumns);
 

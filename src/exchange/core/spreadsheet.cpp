@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <cmath>
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 #include "exchange/core/readers.h"
 
 namespace sorel::exchange {
@@ -17,12 +17,9 @@ QString Cell::display() const {
     case Type::Text:
       return value.toString();
     case Type::Date:
-      return value.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    case Type::Number: {
-      const double v = value.toDouble();
-      if (v == double(qint64(v)) && qAbs(v) < 1e15) return QString::number(qint64(v));
-      return QString::number(v, 'g', QLocale::FloatingPointShortest);
-    }
+      return values::dateText(value.toDateTime().date());
+    case Type::Number:
+      return values::shortestText(value.toDouble());
   }
   return {};
 }

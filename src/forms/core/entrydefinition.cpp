@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
+
+#include "datastore/core/values.h"
 
 #include "forms/core/rowsmodel.h"
 
@@ -66,11 +69,13 @@ bool holdsDate(const ColumnInfo& column) {
 }
 
 bool isTypedNumber(const QString& text, int decimals, bool negative) {
+  QString compact = text;
+  compact.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
   const QString pattern =
       QStringLiteral("^%1[0-9]*%2$")
           .arg(negative ? QStringLiteral("-?") : QString(),
-               decimals > 0 ? QStringLiteral("(,[0-9]{0,%1})?").arg(decimals) : QString());
-  return QRegularExpression(pattern).match(text).hasMatch();
+               decimals > 0 ? QStringLiteral("([,.][0-9]{0,%1})?").arg(decimals) : QString());
+  return QRegularExpression(pattern).match(compact).hasMatch();
 }
 
 namespace {
@@ -83,11 +88,7 @@ bool blankDate(const QString& text) {
 }
 
 QDate typedDate(const QString& text) {
-  for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
-    const QDate date = QDate::fromString(text, QString::fromLatin1(format));
-    if (date.isValid()) return date;
-  }
-  return {};
+  return values::parseDate(text);
 }
 
 }  // namespace
@@ -112,18 +113,12 @@ QVariant valueFromText(const ColumnInfo& column, const QString& text) {
   } else {
     return text.isEmpty() ? QVariant() : QVariant(text);
   }
-  bool ok = false;
   if (isWhole(column)) {
-    const qlonglong number = trimmed.toLongLong(&ok);
-    if (ok) return number;
+    const std::optional<double> number = values::parseNumber(trimmed);
+    if (number && *number == std::floor(*number) && std::fabs(*number) < 9e15)
+      return qlonglong(*number);
   } else if (isDecimal(column)) {
-    QString number = trimmed;
-    number.replace(QLatin1Char(','), QLatin1Char('.'))
-        .remove(QLatin1Char(' '))
-        .remove(QChar(0x00A0))
-        .remove(QChar(0x202F));
-    const double value = number.toDouble(&ok);
-    if (ok) return value;
+    if (const std::optional<double> number = values::parseNumber(trimmed)) return *number;
   } else if (const QDate date = typedDate(trimmed); date.isValid()) {
     return QDateTime(date, QTime(0, 0));
   }
@@ -138,8 +133,7 @@ QString fieldText(const ColumnInfo* column, const QVariant& value) {
   if (column && typedDecimals(*column) == 3) {
     bool ok = false;
     const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
-    if (value.isNull() || ok)
-      return QString::number(number, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (value.isNull() || ok) return values::amountText(number);
   }
   QString text = textFromValue(value);
   if (value.typeId() == QMetaType::QString) {

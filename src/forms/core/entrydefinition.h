@@ -75,9 +75,10 @@ bool holdsNumber(const ColumnInfo& column);
 // column holds no number.
 int typedDecimals(const ColumnInfo& column);
 bool holdsDate(const ColumnInfo& column);
-// Whether text is a number being typed in the French way: digits, at most one comma followed by
-// at most `decimals` digits, a leading minus only when negative is allowed. An empty text, a
-// lone minus or a trailing comma are accepted as steps of the typing.
+// Whether text is a number being typed as values::parseNumber reads it: digits, spaces between
+// thousands, at most one comma (or point) followed by at most `decimals` digits, a leading minus
+// only when negative is allowed. An empty text, a lone minus or a trailing comma are accepted as
+// steps of the typing.
 bool isTypedNumber(const QString& text, int decimals, bool negative);
 // What is wrong with a field's text once it is left, in French, or empty when nothing is: a date
 // that does not exist or is not written jj/mm/aaaa.
@@ -92,7 +93,8 @@ QVariant valueFromText(const ColumnInfo& column, const QString& text);
 // The text a field shows for a stored value.
 QString textFromValue(const QVariant& value);
 // The text a one-line field shows and edits: a padded text without its trailing spaces (it is
-// padded again when stored), an amount as "1234,500" ("0,000" when empty), others as the grid.
+// padded again when stored), an amount as the grid shows it, "1 234,500" ("0,000" when empty),
+// others as the grid.
 QString fieldText(const ColumnInfo* column, const QVariant& value);
 
 // The stored code of a drop-down entry ("2: N° CIN" -> "2", " 7:Loyers" -> " 7" with width 2)

@@ -11,7 +11,7 @@
 namespace sorel {
 
 // How a grid shows a column's values.
-enum class ColumnFormat { Plain, Amount };
+enum class ColumnFormat { Plain, Amount, Rate };
 
 struct GridColumn {
   QString field;  // upper-case column name

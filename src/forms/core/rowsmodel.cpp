@@ -2,34 +2,21 @@
 
 #include <QColor>
 #include <QDateTime>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
+#include "datastore/core/values.h"
 
 namespace sorel {
 
 QString gridText(const QVariant& value, ColumnFormat format) {
   if (value.isNull()) return {};
-  switch (value.typeId()) {
-    case QMetaType::QDateTime:
-      return value.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDate:
-      return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QByteArray:
-      return QString::fromUtf8(value.toByteArray());
-    case QMetaType::Double:
-    case QMetaType::Float:
-      if (format == ColumnFormat::Amount) {
-        QLocale french(QLocale::French, QLocale::Tunisia);
-        return french.toString(value.toDouble(), 'f', 3);
-      }
-      return QString::number(value.toDouble(), 'g', 15);
-    default:
-      return value.toString();
-  }
+  const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+  if (number && format == ColumnFormat::Amount) return values::amountText(value.toDouble());
+  if (number && format == ColumnFormat::Rate) return values::rateText(value.toDouble());
+  return values::maskedText(value, {});
 }
 
 namespace {

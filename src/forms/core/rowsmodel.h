@@ -65,8 +65,8 @@ class RowsModel : public QAbstractTableModel {
   QString lastError_;
 };
 
-// A value as a grid shows it: dates dd/MM/yyyy, amounts "# ##0.000", other numbers without
-// exponent noise, text blobs as text.
+// A value as a grid shows it: dates dd/MM/yyyy, amounts "# ##0.000" and rates "##0.00" (the
+// filing's rounding), other numbers in their shortest form with a comma, text blobs as text.
 QString gridText(const QVariant& value, ColumnFormat format = ColumnFormat::Plain);
 
 }  // namespace sorel

@@ -25,6 +25,7 @@
 #include <QValidator>
 
 #include "datastore/core/error.h"
+#include "datastore/core/identifiers.h"
 #include "forms/ui/frame.h"
 #include "forms/ui/messages.h"
 
@@ -43,17 +44,14 @@ QLabel* sideTitle(const QString& title, QWidget* parent) {
   return label;
 }
 
-// A number field takes only a number typed the French way; a point is read as the comma and
-// spaces are dropped, so that a pasted "1 234.500" becomes "1234,500".
+// A number field takes only a number typed the French way, its thousands grouped by spaces as
+// it is shown ("1 234,500"); a point is read as the comma, so a pasted "1 234.500" is taken.
 class FrenchNumber : public QValidator {
  public:
   FrenchNumber(int decimals, bool negative, QObject* parent)
       : QValidator(parent), decimals_(decimals), negative_(negative) {}
-  State validate(QString& input, int& position) const override {
-    const qsizetype before = input.size();
+  State validate(QString& input, int& /*position*/) const override {
     input.replace(QLatin1Char('.'), QLatin1Char(','));
-    input.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
-    position = qMax(0, position - int(before - input.size()));
     return isTypedNumber(input, decimals_, negative_) ? Acceptable : Invalid;
   }
 
@@ -591,6 +589,7 @@ QSize EntryWindow::sizeHint() const {
 bool EntryWindow::saveChanges() {
   try {
     Row row = record_.row();
+    identifiers::refuseWrongIdentifier(definition_.table, row, identifiers::identifierColumn(row));
     for (const auto& check : checks_) check(row);
     save_(row, record_.originalKey());
     // The row as saved: a new row's number is the one given at the save.

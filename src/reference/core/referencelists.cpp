@@ -1,4 +1,5 @@
 #include "reference/core/referencelists.h"
+#include "datastore/core/identifiers.h"
 
 namespace sorel {
 namespace {
@@ -17,15 +18,13 @@ EntryField beside(EntryField field, const char* column) {
   return field;
 }
 
-const QStringList kIdentifierKinds =
-    utf8List({"1: Matricule Fiscal", "2: N° CIN", "3: N° C.Séjour",
-              "4: Identifiant des Personnes non Domiciliées ni etablies en Tunisie"});
+const QStringList kIdentifierKinds = identifiers::kindItems(identifiers::KindWording::Reference);
 
 }  // namespace
 
 ListDefinition withholdingTypeList() {
   ListDefinition list =
-      makeList("TYPERETENUE", "Types des Retenue", "<<<  Types des Retenues >>>", "NUMEROTYPE",
+      makeList("TYPERETENUE", "Types des Retenues", "<<<  Types des Retenues >>>", "NUMEROTYPE",
                {{"NUMEROTYPE", "N°Type"},
                 {"NUMEROANNEE_1", "N° An.N-1"},
                 {"DESIGNATION", "Désignation Type"},
@@ -158,7 +157,8 @@ EntryDefinition personnelEntry() {
       choice("Situation Familiale", "ETATCIVIL",
              utf8List({"1: Célibataire", "2: Marié", "3:Divorcé", "4:Veuf"})),
       text("Nombre d'Enfant à Charge", "ENFANT"),
-      choice("Type Identifiant", "TYPEIDENTIFIANT", utf8List({"2: N° CIN", "3: N° C.Séjour"})),
+      choice("Type Identifiant", "TYPEIDENTIFIANT",
+             identifiers::kindItems(identifiers::KindWording::Employee)),
       text("Identifiant", "IDENTIFIANT"),
       makeField("Date début de la Période de Travail", "DATEDEBUT", FieldKind::Date),
       makeField("Date fin de la Période de Travail", "DATEFIN", FieldKind::Date),

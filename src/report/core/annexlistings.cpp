@@ -3,18 +3,22 @@
 // descriptors whose tables and names they use.
 
 #include <QStringList>
+#include <algorithm>
 
 #include "annexes/core/annexdescriptor.h"
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 #include "report/core/documents.h"
 
 namespace sorel::report {
 namespace {
 
-constexpr double kWidth = 281;  // A4 landscape less two margins of 8 mm
-constexpr double kHeadingHeight = 16;
-constexpr double kLine = 3.4;  // one detail line
+constexpr double kWidth = 281;         // A4 landscape less two margins of 8 mm
+constexpr double kHeadingHeight = 16;  // at least
+constexpr double kCaptionLine = 2.4;   // one line of a heading caption
+constexpr double kLine = 3.4;          // one detail line
 constexpr double kDetailFont = 5.5;
+constexpr double kAmountFont = 5;  // the longest amount, 999 999 999 999,999, fits 21 mm
 constexpr double kHeadingFont = 5.5;
 
 enum class Kind { Text, Code, Number, Amount, Rate };
@@ -25,7 +29,6 @@ struct Value {
   Kind kind = Kind::Amount;
   bool total = true;
   QString suffix = {};
-  QString totalMask = {};  // empty: the listing's mask
 };
 
 struct Column {
@@ -41,7 +44,6 @@ struct Listing {
   QString description;
   bool descriptionBold = false;
   QString exerciceCaption = QStringLiteral("Exercice");
-  QString mask;  // amounts
   QList<Column> columns = {};
   QString notes = {};
   bool totalsBold = false;
@@ -59,16 +61,19 @@ Value code(const QString& column) {
 Value number(const QString& column) {
   return {column, Kind::Number, false};
 }
-Value amount(const QString& column, const QString& totalMask = {}) {
-  return {column, Kind::Amount, true, {}, totalMask};
+Value amount(const QString& column) {
+  return {column, Kind::Amount, true};
 }
 
-// N°, code, identifier, name, activity, address: the identity columns of Annexes II to VII.
+// N°, code, identifier, name, activity, address: the identity columns of Annexes II to VII. The
+// identifier's column holds its 13 characters on one line; the address gives what it takes.
+constexpr double kIdentifierWidth = 21;
 QList<Column> identity(double nameWidth, double addressWidth) {
+  addressWidth -= kIdentifierWidth - 17;
   return {
       {QStringLiteral("N°"), 9, number(QStringLiteral("NUMEROORDRE"))},
       {QStringLiteral("Code\n(1)"), 8, code(QStringLiteral("TYPEIDENTIFIANT"))},
-      {QStringLiteral("Identifiant\nBénéficiaire"), 17,
+      {QStringLiteral("Identifiant\nBénéficiaire"), kIdentifierWidth,
        text(QStringLiteral("IDENTIFIANTBENEFICIAIRE"))},
       {QStringLiteral("Nom, Prénom ou\nRaison Sociale"), nameWidth,
        text(QStringLiteral("RAISONSOCIALE"))},
@@ -79,7 +84,7 @@ QList<Column> identity(double nameWidth, double addressWidth) {
 
 const QString kCodes2 = QStringLiteral(
     "(1)Code:1- Matricule Fiscal Pour les sociétés et les personnes physiques qui exercent une "
-    "activité commerciale ou industrièlle ou services ou artisanales ou autres ativités non "
+    "activité commerciale ou industrielle ou services ou artisanales ou autres activités non "
     "commerciales\n"
     "            2 - Carte d'identité nationale pour les personnes physiques  n'ayant pas un "
     "matricule fiscal");
@@ -100,7 +105,6 @@ QList<Listing> listings() {
                            "contributions sociales solidaires"),
             true,
             QStringLiteral("Exercice"),
-            QStringLiteral("##0.000"),
             {},
             {},
             true};
@@ -157,7 +161,6 @@ QList<Listing> listings() {
                  "services pour le compte d'autrui."),
              true,
              QStringLiteral("Exercice"),
-             QStringLiteral("##0.000"),
              {},
              {},
              true};
@@ -220,7 +223,7 @@ QList<Listing> listings() {
   all << ii;
 
   Listing iii{3, QStringLiteral("Intérêts des Comptes, Capitaux et des Prets"), true,
-              QStringLiteral("Exercice"), QStringLiteral("##0.000")};
+              QStringLiteral("Exercice")};
   iii.columns = identity(44, 44);
   iii.columns << Column{QStringLiteral("Intérêts des\nComptes (1') (D)"), 21,
                         amount(QStringLiteral("INTERETDESCOMPTES"))}
@@ -256,7 +259,7 @@ QList<Listing> listings() {
           "pour le compte d'autrui, montants servis aux non résidents établis en Tunisie et "
           "qui ne procèdent pas au dépôt de la\n"
           "déclaration d'existence avant d'entamer leur activité."),
-      true, QStringLiteral("Exercice"), QString()};
+      true, QStringLiteral("Exercice")};
   iv.columns = identity(30, 26);
   const Value rate = {QStringLiteral("TAUXMONTANT"), Kind::Rate, false};
   iv.columns << Column{QStringLiteral("Honoraires,\nloyers (1')"), 21,
@@ -296,7 +299,8 @@ QList<Listing> listings() {
       "(3) La plus-value nette des frais d'acquisition et de cession.\n"
       "(4) Jetons de présence et rémunérations des membres des conseils.\n"
       "(5) Les actions et parts sociales lorsque la convention prévoit un taux inférieur à 10%.\n"
-      "(6) Mettez:1 - Pour les Honoraires   2 - Pour les commisions   3 - Pour les Loyers      4 - "
+      "(6) Mettez:1 - Pour les Honoraires   2 - Pour les commissions   3 - Pour les Loyers      4 "
+      "- "
       " "
       "Pour les courtages  5 - Pour les Rémunérations des activités non commerciales\n"
       "       6 - Pour les redevances   7 - Pour les autres revenus\n"
@@ -307,15 +311,14 @@ QList<Listing> listings() {
   all << iv;
 
   Listing v{5, QStringLiteral("Autres montants payés et soumis à la retenue à la source."), true,
-            QStringLiteral("Exercice:"), QStringLiteral("##0.000")};
+            QStringLiteral("Exercice:")};
   v.columns = identity(30, 26);
-  const auto pair = [](const char* gross, const char* withheld, const QString& totalMask = {}) {
-    return Column{QStringLiteral("Montant Brut"), 25, amount(QLatin1String(gross), totalMask),
-                  amount(QLatin1String(withheld), totalMask), QStringLiteral("Retenue")};
+  const auto pair = [](const char* gross, const char* withheld) {
+    return Column{QStringLiteral("Montant Brut"), 25, amount(QLatin1String(gross)),
+                  amount(QLatin1String(withheld)), QStringLiteral("Retenue")};
   };
   v.columns << pair("EXPORT10", "R1") << pair("MONTANT15", "R2") << pair("MONTANT2_3_10", "R3")
-            << pair("MARCHES", "R4", QStringLiteral("# ##0.000"))
-            << pair("ASSIETETVA", "R5", QStringLiteral("# ##0.000"))
+            << pair("MARCHES", "R4") << pair("ASSIETETVA", "R5")
             << Column{QStringLiteral("Montant Net\nServi"), 21,
                       amount(QStringLiteral("NETSERVIS"))};
   v.columns[6].heading = QStringLiteral("(1)\nMontant Brut");
@@ -374,7 +377,7 @@ QList<Listing> listings() {
                  "dans la distribution\n"
                  "de biens et de produits et services, qui ne dépassent pas 20.000 dinars par an "
                  "(3)"),
-             true, QStringLiteral("Exercice:"), QStringLiteral("## ##0.000")};
+             true, QStringLiteral("Exercice:")};
   vi.columns = identity(40, 36);
   vi.columns << Column{QStringLiteral("Ristournes\n(D)"), 25,
                        amount(QStringLiteral("MONTANTRISTOURNES"))}
@@ -403,7 +406,7 @@ QList<Listing> listings() {
   all << vi;
 
   Listing vii{7, QStringLiteral("Déclaration des Montants Payés pour le Compte d'Autrui"), true,
-              QStringLiteral("Exercice:"), QStringLiteral("##0.000")};
+              QStringLiteral("Exercice:")};
   vii.columns = identity(50, 50);
   vii.columns << Column{QStringLiteral("Type des\nMontants\nPayés\n(*)"), 14,
                         code(QStringLiteral("TYPEMONTANT"))}
@@ -417,20 +420,19 @@ QList<Listing> listings() {
       QStringLiteral(
           "(1)Code:1- Matricule Fiscal Pour les sociétés et les personnes physiques qui exercent "
           "une "
-          "activité commerciale, industrièlle, services, artisanale ou autres ativités non "
+          "activité commerciale, industrielle, services, artisanale ou autres activités non "
           "commerciales\n"
           "            2 - Carte d'identité nationale pour les personnes physiques  n'ayant pas un "
           "matricule fiscal") +
       kCodes34 +
       QStringLiteral(
-          "\n(*) Voir la ge des types de retenues sur les montants payés pour le compte "
+          "\n(*) Voir la liste des types de retenues sur les montants payés pour le compte "
           "d'Autrui.");
   all << vii;
   return all;
 }
 
-Cell cellFor(const Value& value, double x, double y, double width, double height,
-             const QString& mask) {
+Cell cellFor(const Value& value, double x, double y, double width, double height) {
   Cell cell{CellKind::Column, value.column, x, y, width, height};
   cell.fontSize = kDetailFont;
   cell.suffix = value.suffix;
@@ -443,12 +445,16 @@ Cell cellFor(const Value& value, double x, double y, double width, double height
       cell.wrap = true;
       break;
     case Kind::Number:
+      cell.align = Qt::AlignRight;
+      break;
     case Kind::Rate:
       cell.align = Qt::AlignRight;
+      cell.mask = QString::fromLatin1(values::kRateMask);
       break;
     case Kind::Amount:
       cell.align = Qt::AlignRight;
-      cell.mask = mask;
+      cell.fontSize = kAmountFont;
+      cell.mask = QString::fromLatin1(values::kAmountMask);
       break;
   }
   return cell;
@@ -500,8 +506,17 @@ ReportDefinition build(const Listing& listing) {
   report.bands << title;
 
   // Column headings, in boxes, printed once.
+  // As high as the tallest caption needs, a column holding a pair being cut in two halves.
+  const auto captionHeight = [](const QString& caption) {
+    return double(caption.count(u'\n') + 1) * kCaptionLine + 1.5;
+  };
+  double captions = kHeadingHeight;
+  for (const Column& column : listing.columns)
+    captions = std::max(captions, column.bottom ? 2 * std::max(captionHeight(column.heading),
+                                                               captionHeight(column.bottomHeading))
+                                                : captionHeight(column.heading));
   const bool span = !listing.spanHeading.isEmpty();
-  const double headingHeight = kHeadingHeight + (span ? 6 : 0);
+  const double headingHeight = captions + (span ? 6 : 0);
   Band headings{BandKind::Title, headingHeight + 1};
   const auto heading = [&](const QString& caption, double x, double y, double w, double h) {
     Cell cell{CellKind::Caption, caption, x, y, w, h};
@@ -544,15 +559,13 @@ ReportDefinition build(const Listing& listing) {
     Cell box{CellKind::Caption, QString(), x, 0, column.width, detail.height};
     box.frame = true;
     detail.cells << box;
-    detail.cells << cellFor(column.top, x, 0, column.width, kLine, listing.mask);
-    if (column.bottom)
-      detail.cells << cellFor(*column.bottom, x, kLine, column.width, kLine, listing.mask);
+    detail.cells << cellFor(column.top, x, 0, column.width, kLine);
+    if (column.bottom) detail.cells << cellFor(*column.bottom, x, kLine, column.width, kLine);
     int line = 0;
     for (const std::optional<Value>& value : {std::optional<Value>(column.top), column.bottom}) {
       if (value && value->kind == Kind::Amount && value->total) {
         if (firstAmount < 0) firstAmount = x;
-        Cell sum = cellFor(*value, x, line * kLine, column.width, kLine,
-                           value->totalMask.isEmpty() ? listing.mask : value->totalMask);
+        Cell sum = cellFor(*value, x, line * kLine, column.width, kLine);
         sum.kind = CellKind::Sum;  // "Totaux" is bold where the form has it, not the amounts
         totals.cells << sum;
       }
@@ -651,14 +664,14 @@ CoverTexts coverTexts(int annex) {
                   "de biens et de produits et services, qui ne dépassent pas 20.000 dinars par an "
                   "(3)"),
               QStringLiteral(
-                  "(1) Vente des Entreprises Industrièlles et des entreprises de ventes en Gros "
+                  "(1) Vente des Entreprises Industrielles et des entreprises de ventes en Gros "
                   "pour des personnes soumises au régime forfaitaire\n"
                   "des bénéfices industrièls ou commercial ou selon une base forfaitaire pour les "
                   "professions non commerciales soumis à une avance de 1%\n"
                   "(2) Pour les marchandises, biens et services payés en espèce avec un montant "
                   "supérieur à 5000 Dinars.\n"
-                  "(3) Ventes des entreprises industrièlles ou commerciales pour des "
-                  "distributeurs de produits et services et dont sa valeur annuèlle ne dépasse "
+                  "(3) Ventes des entreprises industrielles ou commerciales pour des "
+                  "distributeurs de produits et services et dont sa valeur annuelle ne dépasse "
                   "pas les 20000 Dinars")};
     default:
       return {QStringLiteral("Déclaration des Montants payés pour le Compte d'autrui *"),

@@ -5,6 +5,7 @@
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
+#include "datastore/core/values.h"
 #include "declaration/core/summary.h"
 #include "report/core/documents.h"
 
@@ -93,11 +94,12 @@ ReportDefinition declarationReport() {
     return cell;
   };
   title.cells << text(CellKind::Caption, QStringLiteral("REPUBLIQUE TUNISIENNE"), 0, 0, 80, 9, true)
-              << text(CellKind::Caption, QStringLiteral("MINISTERE DES FINANES"), 0, 5, 80, 9, true)
+              << text(CellKind::Caption, QStringLiteral("MINISTERE DES FINANCES"), 0, 5, 80, 9,
+                      true)
               << text(CellKind::Caption, QStringLiteral("DIRECTION GENERALE DES IMPOTS"), 0, 10, 80,
                       9, true)
               << boxed(text(CellKind::Caption, QStringLiteral("D.G.I"), 160, 0, 30, 10, true))
-              << centred(QStringLiteral("DELARATION D'EMPLOYEUR"), 22, 14)
+              << centred(QStringLiteral("DECLARATION D'EMPLOYEUR"), 22, 14)
               << centred(QStringLiteral("RETENUES A LA SOURCE"), 30, 11);
   title.cells << text(CellKind::Caption, QStringLiteral("Code Déclaration"), 40, 42, 40)
               << boxed(text(CellKind::Parameter, QStringLiteral("CODEDECLARATION"), 80, 42, 12, 9,
@@ -162,13 +164,13 @@ ReportDefinition declarationReport() {
   designation.wrap = true;
   designation.height = 6;
   Cell base = text(CellKind::Column, QStringLiteral("TOTALBASE"), 110, 0, 30, 8);
-  base.mask = QStringLiteral("### ##0.000");
+  base.mask = QString::fromLatin1(values::kAmountMask);
   base.align = Qt::AlignRight;
   Cell rate = text(CellKind::Column, QStringLiteral("LIBELLEPROPORTION"), 140, 0, 24, 7.5);
   rate.wrap = true;
   rate.align = Qt::AlignHCenter;
   Cell withheld = text(CellKind::Column, QStringLiteral("TOTALRETENUE"), 164, 0, 30, 8);
-  withheld.mask = QStringLiteral(" ### ##0.000");
+  withheld.mask = QString::fromLatin1(values::kAmountMask);
   withheld.align = Qt::AlignRight;
   for (Cell* cell : {&designation, &base, &rate, &withheld}) {
     cell->height = 6;
@@ -184,7 +186,7 @@ ReportDefinition declarationReport() {
   totals.onlyAtEnd = true;
   Cell caption = boxed(text(CellKind::Caption, QStringLiteral("Totaux"), 110, 1, 54, 9, true));
   Cell sum = text(CellKind::Sum, QStringLiteral("TOTALRETENUE"), 164, 1, 30, 8, true);
-  sum.mask = QStringLiteral("### ##0.000");
+  sum.mask = QString::fromLatin1(values::kAmountMask);
   sum.align = Qt::AlignRight;
   sum.frame = true;
   totals.cells << caption << sum;
@@ -349,7 +351,7 @@ ReportDefinition transmittalPage() {
     Cell count = value(CellKind::Column, QStringLiteral("N%1").arg(n), cx, top + 22, column, 9);
     count.mask = QStringLiteral("####0");
     Cell net = value(CellKind::Column, QStringLiteral("T%1").arg(n), cx, top + 32, column, 6);
-    net.mask = QStringLiteral("# ##0.000");
+    net.mask = QString::fromLatin1(values::kAmountMask);
     net.align = Qt::AlignRight;
     for (Cell* cell : {&a, &count, &net}) {
       cell->frame = true;
@@ -444,10 +446,11 @@ ReportDefinition summaryListing() {
   libelle.wrap = true;
   detail.cells << column(QStringLiteral("ORDRE"), 0, 12, Qt::AlignRight) << libelle
                << column(QStringLiteral("MONTANTSBRUT"), 172, 35, Qt::AlignRight,
-                         QStringLiteral("# ##0.000"))
-               << column(QStringLiteral("TAUX"), 207, 20, Qt::AlignRight)
+                         QString::fromLatin1(values::kAmountMask))
+               << column(QStringLiteral("TAUX"), 207, 20, Qt::AlignRight,
+                         QString::fromLatin1(values::kRateMask))
                << column(QStringLiteral("RETENUES"), 227, 35, Qt::AlignRight,
-                         QStringLiteral("# ##0.000"))
+                         QString::fromLatin1(values::kAmountMask))
                << column(QStringLiteral("ZONE1"), 262, 19, Qt::AlignHCenter);
   detail.rules << Rule{0, 5, w, 5, true};
   report.bands << detail << pageFooter(w);

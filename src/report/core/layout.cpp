@@ -6,7 +6,7 @@
 
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
-#include "report/core/mask.h"
+#include "datastore/core/values.h"
 
 namespace sorel::report {
 namespace {
@@ -193,7 +193,7 @@ QString Layout::cellText(const Cell& cell, const Row& row, int pageNumber) const
       value = pageNumber;
       break;
   }
-  const QString text = formatMasked(value, cell.mask);
+  const QString text = values::maskedText(value, cell.mask);
   return text.isEmpty() ? text : cell.prefix + text + cell.suffix;
 }
 
@@ -257,9 +257,11 @@ Layout::Placed Layout::build(const Band& band, const Row& row, int pageNumber) {
       y += m.lineHeight;
     }
   }
+  // A rule at the bottom of its band stays under what the band grew to hold.
+  const auto ruleY = [&](double y) { return y >= band.height - 0.01 ? height : dotsFromMm(y); };
   for (const Rule& rule : band.rules)
     placed.lines << LineItem{
-        QLineF(dotsFromMm(rule.x1), dotsFromMm(rule.y1), dotsFromMm(rule.x2), dotsFromMm(rule.y2)),
+        QLineF(dotsFromMm(rule.x1), ruleY(rule.y1), dotsFromMm(rule.x2), ruleY(rule.y2)),
         rule.dotted};
   return placed;
 }
@@ -275,7 +277,7 @@ void Layout::queue(BandKind kind, const Row& row, bool last) {
     for (const Cell& cell : band.cells) {
       auto sum = sums_.find(cell.source);
       if (cell.kind == CellKind::Column && sum != sums_.end())
-        sum.value() += printedValue(row.value(cell.source), cell.mask);
+        sum.value() += values::maskedValue(row.value(cell.source), cell.mask);
     }
   }
 }

@@ -31,7 +31,7 @@ struct Cell {
   double fontSize = 7;
   bool bold = false;
   bool frame = false;  // a box around the cell, grown with its band
-  // "# ##0.000", "##0.000", "##", "####0"…: see formatMasked. Empty: the value as stored.
+  // "# ##0.000", "##0.000", "##", "####0"…: see values::maskedText. Empty: the value as stored.
   QString mask = {};
   // Text wraps inside the width and the band grows; a cell that does not wrap and whose
   // text is wider than the cell is a layout fault.

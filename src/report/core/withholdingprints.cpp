@@ -3,9 +3,11 @@
 
 #include "report/core/withholdingprints.h"
 
+#include "annexes/core/annexdescriptor.h"
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
+#include "datastore/core/values.h"
 #include "withholdings/core/printchoices.h"
 
 namespace sorel::report {
@@ -13,9 +15,8 @@ namespace {
 
 constexpr double kPortrait = 194;   // A4 portrait less two margins of 8 mm
 constexpr double kLandscape = 281;  // A4 landscape likewise
-const QString kAmount = QStringLiteral("### ##0.000");
-const QString kRate = QStringLiteral("### ##0.00");
-const QString kSalaryAmount = QStringLiteral("#,##0.000");
+const QString kAmount = QString::fromLatin1(values::kAmountMask);
+const QString kRate = QString::fromLatin1(values::kRateMask);
 
 Cell caption(const QString& text, double x, double y, double width, double size = 8,
              bool bold = false) {
@@ -90,7 +91,7 @@ QList<AmountColumn> certificateColumns(const QString& withheldCaption) {
 }
 
 void addCertificateHead(Band& band, const QString& title, bool boldTitle) {
-  band.cells << caption(QStringLiteral("République Tunisiènne"), 0, 0, 80)
+  band.cells << caption(QStringLiteral("République Tunisienne"), 0, 0, 80)
              << caption(QStringLiteral("Ministère des Finances"), 0, 5, 80);
   Cell heading = centred(caption(title, 0, 14, kPortrait, 12, boldTitle));
   heading.height = 8;
@@ -329,9 +330,10 @@ void salaryRow(Row& row) {
                                             ? QVariant(start.daysTo(end) / 30.0)
                                             : QVariant());
   row.insert(QStringLiteral("SITUATIONFAMILIALE"), familyStatus(trimmed(row, "ETATCIVIL")));
-  row.insert(QStringLiteral("NET"), number(row, "REVENUIMPOSABLE") - number(row, "RETENUEOPERES") -
-                                        number(row, "RETENUES20") -
-                                        number(row, "RETENUECONJONCTURELLE"));
+  // The net of Annexe I, computed by its own rule, so certificate and annex agree.
+  Row annexRow = row;
+  annexes::applyTo(annexRow, annexes::annex(1).computed);
+  row.insert(QStringLiteral("NET"), annexRow.value(QStringLiteral("MONTANTNET")));
 }
 
 // One copy of the salary certificate, its top at y.
@@ -401,7 +403,7 @@ void addSalaryCopy(Band& band, double y, bool lower) {
   double x = 0;
   for (const auto& [label, source] : amounts) {
     band.cells << centred(boxed(caption(QString::fromUtf8(label), x, y + 82, cw, 7, true), 8))
-               << boxed(column(QString::fromLatin1(source), x, y + 90, cw, kSalaryAmount, 7.5), 6);
+               << boxed(column(QString::fromLatin1(source), x, y + 90, cw, kAmount, 7.5), 6);
     x += cw;
   }
 
@@ -426,7 +428,8 @@ ReportDefinition salaryCertificates() {
   report.sql = QStringLiteral(
       "select NUMEROORDRE, NOMPRENOM, ENFANT, EMPLOIOCCUPE, ADRESSE, ETATCIVIL, "
       "IDENTIFIANTBENEFICIAIRE, DATEDEBUT, DATEFIN, REVENUIMPOSABLE, AVANTAGENATURE, TOTALREVENU, "
-      "REVENUREINVESTI, RETENUEOPERES, MONTANTNET, NBJOURS, RETENUECONJONCTURELLE, RETENUES20 "
+      "REVENUREINVESTI, RETENUEOPERES, MONTANTNET, NBJOURS, RETENUECONJONCTURELLE, RETENUES20, "
+      "CONTRIBUTIONE2020 "
       "from ANNEXEI where CODESOCIETE = :codesociete and EXERCICE = :exercice and "
       "NUMEROORDRE between :numero1 and :numero2 order by NUMEROORDRE");
   report.computeRow = salaryRow;
@@ -739,8 +742,8 @@ PreparedReport withholdingReportFor(const QSqlDatabase& db,
                            {QStringLiteral("datedu"), request.from},
                            {QStringLiteral("lendemain"), request.to.addDays(1)}}};
   QVariantMap& p = prepared.parameters;
-  p.insert(QStringLiteral("DU"), request.from.toString(QStringLiteral("dd/MM/yyyy")));
-  p.insert(QStringLiteral("AU"), request.to.toString(QStringLiteral("dd/MM/yyyy")));
+  p.insert(QStringLiteral("DU"), values::dateText(request.from));
+  p.insert(QStringLiteral("AU"), values::dateText(request.to));
   // The heading names the third party or type picked, even when the period holds no row.
   if (request.kind == WithholdingReportKind::ThirdParty) {
     if (!request.thirdParty)

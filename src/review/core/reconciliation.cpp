@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "datastore/core/sql.h"
+#include "datastore/core/values.h"
 #include "declaration/core/annexrows.h"
 #include "declaration/core/summary.h"
 #include "report/core/mask.h"
@@ -45,10 +46,6 @@ class Gathering {
   QMap<QString, BeneficiaryLine> lines_;
 };
 
-QString dayText(const QDate& date) {
-  return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // A daily withholding with the certificate that should carry it.
 struct DailyEntry {
   QString key;
@@ -84,7 +81,7 @@ void readSupplierOperations(const QSqlDatabase& db, const Scope& scope, Gatherin
     const QString reference = tej::operationReference(at(0).toString(), at(1).toInt());
     const QDate date = at(2).toDateTime().date();
     gathering.add(Source::Daily, key, at(known ? 9 : 5).toString(),
-                  {QStringLiteral("Opération %1 du %2").arg(reference, dayText(date)), date.month(),
+                  {QStringLiteral("Opération %1 du %2").arg(reference, values::dateText(date)), date.month(),
                    tej::amountOf(at(10)), tej::amountOf(at(11))});
     entries << DailyEntry{key, date.month(), reference};
   }

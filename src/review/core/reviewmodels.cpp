@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
+#include "datastore/core/values.h"
 #include "forms/core/rowsmodel.h"
 #include "review/core/reconciliationprints.h"
 
@@ -79,7 +80,7 @@ QVariant DeadlinesModel::data(const QModelIndex& index, int role) const {
       case 3:
         return line.period();
       case 4:
-        return line.due.toString(QStringLiteral("dd/MM/yyyy"));
+        return values::dateText(line.due);
       default:
         return stateCode(line.state);
     }

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 #include "declaration/ui/declarationwindows.h"
 #include "exchange/core/exporter.h"
 #include "forms/core/rowsmodel.h"
@@ -211,7 +212,7 @@ TFrmecheances::TFrmecheances(CommandHost& host, QWidget* parent) : QWidget(paren
   date_ = new QDateEdit(QDate::currentDate(), this);
   date_->setObjectName(QStringLiteral("Date"));
   date_->setCalendarPopup(true);
-  date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  date_->setDisplayFormat(QString::fromLatin1(values::kDateFormat));
   top->addWidget(new QLabel(QStringLiteral("Situation au"), this));
   top->addWidget(date_);
   top->addStretch();

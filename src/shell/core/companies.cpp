@@ -33,7 +33,7 @@ Row companyKey(const ActiveCompany& company) {
 }
 
 ListDefinition companyPicker() {
-  return makeList("SOCIETE", "Selection Société", "<<<  Liste des Sociétés >>>", "IDENTIFIANT",
+  return makeList("SOCIETE", "Sélection Société", "<<<  Liste des Sociétés >>>", "IDENTIFIANT",
                   {{"IDENTIFIANT", "Matricule"}, {"RAISON_SOCIALE", "Nom Prénom"}});
 }
 

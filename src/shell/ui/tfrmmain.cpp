@@ -54,7 +54,7 @@ const char* const kAnnexWindows[] = {"TFrmAnnexeI", "TFrmAnnexeII", "TFrmAnnexeI
 TFrmmain::TFrmmain(ShellContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
   setObjectName(QStringLiteral("Frmmain"));
-  setWindowTitle(QStringLiteral("Declaration d'Employeur 2023"));
+  setWindowTitle(QStringLiteral("Déclaration d'Employeur"));
   setWindowIcon(QIcon(productLogo(64)));
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -150,7 +150,7 @@ void TFrmmain::buildRibbon() {
                                        QStringLiteral("Génération Fichiers"),
                                        glyphIcon(QStringLiteral("⇩"), kAnnexColour)));
 
-  QToolBar* daily = ribbon_->addPage(QStringLiteral("Retenues &Quotidiènnes"));
+  QToolBar* daily = ribbon_->addPage(QStringLiteral("Retenues &Quotidiennes"));
   const QList<std::pair<const char*, const char*>> dailyCommands = {
       {"TFrmsaisie", "Retenues Frs et Autres"},
       {"TFrmretenuespersonnel", "Retenues Impôt Sur Salaires"},
@@ -167,7 +167,7 @@ void TFrmmain::buildRibbon() {
   QToolBar* tools = ribbon_->addPage(QStringLiteral("Traitements et &Outils"));
   ribbon_->addCommand(
       tools, command(QStringLiteral("TFrmcreationannexes"),
-                     QStringLiteral("Créations Annexes à partir des Retenues Quotidiènnes"),
+                     QStringLiteral("Créations Annexes à partir des Retenues Quotidiennes"),
                      glyphIcon(QStringLiteral("⚙"), kToolsColour)));
   ribbon_->addCommand(tools, command(QStringLiteral("TFrmimportationpaie"),
                                      QStringLiteral("Importation Paie du Personnel"),
@@ -310,7 +310,7 @@ QWidget* TFrmmain::buildHeader() {
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  auto* title = new QLabel(QStringLiteral("Sorel Déclaration d'Employeur 2023"), header);
+  auto* title = new QLabel(QStringLiteral("Sorel Déclaration d'Employeur"), header);
   title->setObjectName(QStringLiteral("Titre"));
   title->setStyleSheet(QStringLiteral("font-size: 11pt; font-weight: bold; color: #1f4e79;"));
   texts->addWidget(title);
@@ -436,6 +436,12 @@ void TFrmmain::showActiveCompany() {
   // Opening from an empty list opens no company: the line says so as at start.
   activeCompany_->setText(context_.company.isOpen() ? context_.company.label()
                                                     : QStringLiteral("Societeactive"));
+  // The titles name the exercise being worked on, not a fixed year.
+  const QString exercise =
+      context_.company.isOpen() ? QLatin1Char(' ') + context_.company.Exercice : QString();
+  setWindowTitle(QStringLiteral("Déclaration d'Employeur") + exercise);
+  if (auto* title = findChild<QLabel*>(QStringLiteral("Titre")))
+    title->setText(QStringLiteral("Sorel Déclaration d'Employeur") + exercise);
 }
 
 void TFrmmain::closeEvent(QCloseEvent* event) {

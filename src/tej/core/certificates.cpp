@@ -8,6 +8,7 @@
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/identifiers.h"
 #include "datastore/core/sql.h"
 #include "tej/core/tejformat.h"
 
@@ -125,27 +126,26 @@ Beneficiary checkedBeneficiary(const RawIdentity& raw, Findings& found) {
   }
   b.idType = kind.toInt();
   const QString identifier = raw.identifier.trimmed();
+  // The identifier fits the kind it is stored under, by the rule every path applies; a tax
+  // number and an identity card fit theirs whatever the kind chosen for the platform.
+  QString wrong =
+      raw.tejKind.isEmpty() ? identifiers::problem(raw.storedKind, identifier) : QString();
   switch (b.idType) {
     case 1:
-      b.identifier = taxNumber8(identifier);
-      if (b.identifier.isEmpty())
-        found.error(raw.identifierField, identifier,
-                    QStringLiteral("un matricule fiscal s'écrit 7 chiffres et une lettre "
-                                   "majuscule (1234567A)"));
+      b.identifier = identifiers::tejTaxNumber(identifier);
+      if (wrong.isEmpty())
+        wrong = identifiers::problem(QLatin1String(identifiers::kTaxNumber), identifier);
       break;
-    case 2: {
-      static const QRegularExpression cin(QStringLiteral("^\\d{8}$"));
+    case 2:
       b.identifier = identifier;
-      if (!cin.match(identifier).hasMatch())
-        found.error(raw.identifierField, identifier,
-                    QStringLiteral("un N° CIN s'écrit 8 chiffres"));
+      if (wrong.isEmpty())
+        wrong = identifiers::problem(QLatin1String(identifiers::kIdentityCard), identifier);
       break;
-    }
     default:
       b.identifier = found.platform(raw.identifierField, identifier);
-      if (b.identifier.isEmpty())
-        found.error(raw.identifierField, identifier, QStringLiteral("identifiant manquant"));
+      if (b.identifier.isEmpty() && wrong.isEmpty()) wrong = QStringLiteral("identifiant manquant");
   }
+  if (!wrong.isEmpty()) found.error(raw.identifierField, identifier, wrong);
   if (b.idType >= 2 && b.idType <= 4) {
     const QDate born = dateOf(raw.birthDate);
     if (!born.isValid())
@@ -156,14 +156,14 @@ Beneficiary checkedBeneficiary(const RawIdentity& raw, Findings& found) {
       b.birthDate = dateText(born);
   }
   if (b.idType >= 3) {
-    static const QRegularExpression iso(QStringLiteral("^[A-Z]{2}$"));
     b.country = raw.country.trimmed().toUpper();
     if (b.country.isEmpty())
       found.error(table + QStringLiteral(".PAYS"), {},
                   QStringLiteral("pays manquant (obligatoire pour ce type d'identifiant)"));
-    else if (!iso.match(b.country).hasMatch() || b.country == QLatin1String("TN"))
+    else if (!isCountryCode(b.country) || b.country == QLatin1String("TN"))
       found.error(table + QStringLiteral(".PAYS"), raw.country.trimmed(),
-                  QStringLiteral("code pays ISO de deux lettres, autre que TN, attendu"));
+                  QStringLiteral("code pays ISO 3166-1 de deux lettres, autre que TN, attendu "
+                                 "(GB pour le Royaume-Uni)"));
   }
   if (b.idType == 1 || b.idType == 5) {
     if (raw.personKind == QLatin1String("1"))
@@ -197,7 +197,8 @@ Beneficiary checkedBeneficiary(const RawIdentity& raw, Findings& found) {
     found.error(table + QStringLiteral(".EMAIL"), {}, QStringLiteral("adresse e-mail manquante"));
   else if (!isEmail(b.email))
     found.error(table + QStringLiteral(".EMAIL"), b.email,
-                QStringLiteral("adresse e-mail mal formée"));
+                QStringLiteral("adresse e-mail refusée par la plateforme (lettres sans accent, "
+                               "chiffres et . _ % + - avant @ ; pas d'apostrophe)"));
   b.phone = raw.phone.trimmed();
   static const QRegularExpression phone(QStringLiteral("^\\+?[0-9 ]{8,20}$"));
   if (b.phone.isEmpty())
@@ -223,12 +224,11 @@ Declarant readDeclarant(const QSqlDatabase& db, const QString& codeSociete,
   const ActiveCompany company = openCompany(db, codeSociete);
   Findings found(month, QStringLiteral("Société %1").arg(codeSociete.trimmed()));
   Declarant declarant;
-  declarant.taxNumber = company.Identifiant.trimmed() + company.Cle.trimmed();
-  static const QRegularExpression mf(QStringLiteral("^\\d{7}[A-Z]$"));
-  if (!mf.match(declarant.taxNumber).hasMatch())
-    found.error(QStringLiteral("SOCIETE.IDENTIFIANT"), declarant.taxNumber,
-                QStringLiteral("le matricule fiscal du déclarant doit être 7 chiffres et une "
-                               "lettre majuscule"));
+  const QString stored = company.Identifiant.trimmed() + company.Cle.trimmed();
+  declarant.taxNumber = identifiers::tejTaxNumber(stored);
+  if (declarant.taxNumber.isEmpty())
+    found.error(QStringLiteral("SOCIETE.IDENTIFIANT"), stored,
+                identifiers::problem(QLatin1String(identifiers::kTaxNumber), stored));
   const QString chosen =
       scalar(db, QStringLiteral("SELECT CATEGORIETEJ FROM SOCIETETEJ WHERE CODESOCIETE = :code"),
              {{QStringLiteral("code"), codeSociete}})

@@ -11,6 +11,7 @@
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
+#include "datastore/core/values.h"
 #include "tej/core/tejformat.h"
 #include "tej/core/tejxml.h"
 
@@ -127,8 +128,7 @@ QString MonthState::description() const {
   QString text =
       filings.isEmpty()
           ? QStringLiteral("Non déposé")
-          : QStringLiteral("Déposé le %1")
-                .arg(filings.constLast().made.date().toString(QStringLiteral("dd/MM/yyyy")));
+          : QStringLiteral("Déposé le %1").arg(values::dateText(filings.constLast().made.date()));
   if (pending(0) || pending(1)) {
     text += QStringLiteral(
                 " ; modifications en attente : %1 nouveau(x), %2 modifié(s), %3 "
@@ -139,8 +139,7 @@ QString MonthState::description() const {
   } else if (!filings.isEmpty()) {
     text += QStringLiteral(" ; à jour");
   }
-  return text +
-         QStringLiteral(" ; échéance le %1").arg(deadline.toString(QStringLiteral("dd/MM/yyyy")));
+  return text + QStringLiteral(" ; échéance le %1").arg(values::dateText(deadline));
 }
 
 MonthState monthState(const QSqlDatabase& db, const MonthCertificates& month) {

@@ -1,68 +1,38 @@
 #include "tej/core/tejformat.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
-#include <array>
-#include <charconv>
+#include <QSet>
 #include <cmath>
-#include <string_view>
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 
 namespace sorel::tej {
-namespace {
-
-// |value| in plain decimal notation, the shortest text that reads back as the same double.
-std::string_view shortestText(double value, std::array<char, 400>& buffer) {
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                 std::chars_format::fixed)
-                       .ptr;
-  return {buffer.data(), size_t(end - buffer.data())};
-}
-
-// |value| × 10^decimals rounded half away from zero on its decimal text; -1 when too large.
-qint64 scaled(double value, int decimals) {
-  std::array<char, 400> buffer{};
-  const std::string_view text = shortestText(value, buffer);
-  const size_t point = std::min(text.find('.'), text.size());
-  if (point > 15) return -1;
-  qint64 result = 0;
-  for (size_t i = 0; i < point; ++i) result = result * 10 + (text[i] - '0');
-  for (int i = 0; i < decimals; ++i) {
-    const size_t at = point + 1 + size_t(i);
-    result = result * 10 + (at < text.size() ? text[at] - '0' : 0);
-  }
-  const size_t next = point + 1 + size_t(decimals);
-  if (next < text.size() && text[next] >= '5') ++result;
-  return result;
-}
-
-// Digits after the decimal point in the shortest text of the value.
-int decimalsOf(double value) {
-  std::array<char, 400> buffer{};
-  const std::string_view text = shortestText(value, buffer);
-  const size_t point = text.find('.');
-  return point == std::string_view::npos ? 0 : int(text.size() - point - 1);
-}
-
-}  // namespace
 
 qint64 millimes(double dinars) {
-  const qint64 magnitude = std::isfinite(dinars) ? scaled(dinars, 3) : -1;
-  if (magnitude < 0)
+  bool ok = std::isfinite(dinars);
+  const QString digits = ok ? values::scaledDigits(dinars, 3) : QString();
+  const qint64 magnitude = digits.size() <= 18 ? digits.toLongLong(&ok) : 0;
+  if (!ok || digits.size() > 18)
     throw Error(QStringLiteral("montant impossible à écrire en millimes (%1)").arg(dinars));
   return dinars < 0 ? -magnitude : magnitude;
 }
 
 QString rateText(double percent) {
-  if (!std::isfinite(percent) || percent < 0 || percent > 100 || decimalsOf(percent) > 2) return {};
-  const qint64 hundredths = scaled(percent, 2);
+  if (!std::isfinite(percent) || percent < 0 || percent > 100) return {};
+  if (values::rounded(percent, 2) != percent) return {};
+  const qint64 hundredths = values::scaledDigits(percent, 2).toLongLong();
   return QStringLiteral("%1.%2")
       .arg(hundredths / 100)
       .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString dateText(const QDate& date) {
-  return date.toString(QStringLiteral("dd/MM/yyyy"));
+  return values::dateText(date);
 }
 
 QString platformText(const QString& text, bool* changed, QChar* refused) {
@@ -116,24 +86,24 @@ bool holdsUrl(const QString& text) {
   return url.match(text).hasMatch();
 }
 
-QString taxNumber8(const QString& identifier) {
-  QString compact = identifier.toUpper();
-  compact.remove(QLatin1Char('/')).remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
-  static const QRegularExpression start(QStringLiteral("^(\\d{7}[A-Z])([A-Z]\\d{3})?$"));
-  const QRegularExpressionMatch match = start.match(compact);
-  return match.hasMatch() ? match.captured(1) : QString();
-}
-
 bool isEmail(const QString& text) {
   static const QRegularExpression mail(
-      QStringLiteral("^[A-Za-z0-9._%+'-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}$"));
+      QStringLiteral("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$"));
   return mail.match(text).hasMatch();
 }
 
-double amountOf(const QVariant& value) {
-  bool ok = false;
-  const double number = value.toDouble(&ok);
-  return ok ? number : 0.0;
+bool isCountryCode(const QString& code) {
+  static const QSet<QString> codes = [] {
+    QSet<QString> read;
+    QFile file(QStringLiteral(":/tej/iso_3166-1.json"));
+    if (!file.open(QIODevice::ReadOnly)) return read;
+    const QJsonArray countries =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("3166-1")).toArray();
+    for (const auto& country : countries)
+      read.insert(country.toObject().value(QStringLiteral("alpha_2")).toString());
+    return read;
+  }();
+  return codes.contains(code);
 }
 
 void parseMonth(const QString& text, int* year, int* month) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "datastore/core/values.h"
+
 // The value formats of the monthly certificate file of the TEJ platform.
 namespace sorel::tej {
 
@@ -29,16 +31,16 @@ QString platformText(const QString& text, bool* changed, QChar* refused);
 // Whether the text holds an address of a web page.
 bool holdsUrl(const QString& text);
 
-// The payer's or a beneficiary's tax number as the file wants it: 7 digits and the key letter,
-// taken from a stored identifier that may go on with category and establishment ("1234567AM000",
-// "1234567/A/M/000"). Empty when the identifier does not start that way.
-QString taxNumber8(const QString& identifier);
-
-// A plausible e-mail address (one @, a dot in the domain, no space).
+// An e-mail address the platform's schema accepts:
+// [a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,} (no apostrophe, no accent).
 bool isEmail(const QString& text);
 
+// Whether the text is an ISO 3166-1 alpha-2 country code ("FR"; "UK" is not one). The list is
+// Debian's iso-codes table, built into the program.
+bool isCountryCode(const QString& code);
+
 // The number a stored value stands for: null and text that is no number read as 0.
-double amountOf(const QVariant& value);
+using values::amountOf;
 
 // "YYYY-MM" read into a year and a month; throws Error naming the text otherwise.
 void parseMonth(const QString& text, int* year, int* month);

@@ -1,4 +1,5 @@
 #include "tej/core/tejxml.h"
+#include "datastore/core/values.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -59,8 +60,7 @@ void writeCertificate(QXmlStreamWriter& xml, const Certificate& c) {
   xml.writeTextElement(QStringLiteral("NumTel"), b.phone);
   xml.writeEndElement();
   xml.writeEndElement();
-  xml.writeTextElement(QStringLiteral("DatePayement"),
-                       c.paymentDate.toString(QStringLiteral("dd/MM/yyyy")));
+  xml.writeTextElement(QStringLiteral("DatePayement"), values::dateText(c.paymentDate));
   xml.writeTextElement(QStringLiteral("Ref_certif_chez_declarant"), c.reference);
   xml.writeStartElement(QStringLiteral("ListeOperations"));
   Operation total;

@@ -56,7 +56,7 @@ Statement typesOfCategory(const QString& category) {
 QList<GridColumn> typeHelpColumns() {
   return {{QStringLiteral("NUMEROTYPE"), QStringLiteral("N°Type")},
           {QStringLiteral("DESIGNATION"), QStringLiteral("Désignation")},
-          {QStringLiteral("TAUX"), QStringLiteral("Taux%")}};
+          {QStringLiteral("TAUX"), QStringLiteral("Taux%"), ColumnFormat::Rate}};
 }
 
 Row withThirdParty(Row row, const Row& thirdParty) {

@@ -3,20 +3,17 @@
 #include <utility>
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 
 namespace sorel::withholdings {
 namespace {
-
-QString dayText(const QDate& day) {
-  return day.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 void checkDay(const QDate& day, const char* box) {
   if (!day.isValid())
     throw Error(QStringLiteral("La date « %1 » de la période manque.").arg(QLatin1String(box)));
   if (day.year() < 1900 || day.year() > 2100)
     throw Error(QStringLiteral("La date « %1 » (%2) n'est pas entre 1900 et 2100.")
-                    .arg(QLatin1String(box), dayText(day)));
+                    .arg(QLatin1String(box), values::dateText(day)));
 }
 
 }  // namespace
@@ -26,7 +23,7 @@ void checkPeriodInExercise(const QDate& from, const QDate& to, const QString& ex
   for (const auto& [day, box] : {std::pair{from, "Du"}, std::pair{to, "Au"}})
     if (day.year() != year)
       throw Error(QStringLiteral("La date « %1 » (%2) n'est pas dans l'exercice %3.")
-                      .arg(QLatin1String(box), dayText(day), exercise.trimmed()));
+                      .arg(QLatin1String(box), values::dateText(day), exercise.trimmed()));
 }
 
 void checkPeriodDays(const QDate& from, const QDate& to) {
@@ -38,7 +35,7 @@ void checkPeriod(const QDate& from, const QDate& to) {
   checkPeriodDays(from, to);
   if (from > to)
     throw Error(QStringLiteral("La date « Du » (%1) est postérieure à la date « Au » (%2).")
-                    .arg(dayText(from), dayText(to)));
+                    .arg(values::dateText(from), values::dateText(to)));
 }
 
 }  // namespace sorel::withholdings

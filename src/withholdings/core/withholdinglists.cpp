@@ -1,13 +1,12 @@
 #include "withholdings/core/withholdinglists.h"
 
+#include "datastore/core/identifiers.h"
 #include "withholdings/core/recordrules.h"
 
 namespace sorel::withholdings {
 namespace {
 
-const QStringList kIdentifierKinds =
-    utf8List({"1: Matricule Fiscal", "2: N° CIN", "3: N° C.Séjour",
-              "4: Ident des Person. Non Domic. Ni Etablies En Tunisie"});
+const QStringList kIdentifierKinds = identifiers::kindItems(identifiers::KindWording::Withholdings);
 const QStringList kPersonKinds = utf8List({"1: Personne Physique", "2: Personne Morale"});
 
 // Lists of the active company and exercise only.
@@ -79,7 +78,7 @@ QStringList exportKindTexts() {
 
 ListDefinition operationList() {
   ListDefinition list =
-      scoped(makeList("RTENUEALASOURCERECAP", "Retenues Quotidiènnes",
+      scoped(makeList("RTENUEALASOURCERECAP", "Retenues Quotidiennes",
                       "<<<  Saisie Quotidienne des Retenues à la Source>>>", "NUMERO, DATERETENUE",
                       {{"NUMERO", "N°Ordre"},
                        {"DATERETENUE", "Date Retenue"},
@@ -102,11 +101,13 @@ ListDefinition operationList() {
 }
 
 ListDefinition detailLineList() {
-  return scoped(makeList("RTENUEALASOURCE", "Anexe/Type Retenue", "", "NUMERO",
-                         {{"NUMERO", "N°Ordre"},
-                          {"CATEGORIERETENUE", "Annexe"},
-                          {"TYPERETENUE", "Type"},
-                          {"TAUX", "Taux"}}));
+  ListDefinition list = scoped(makeList("RTENUEALASOURCE", "Annexe/Type Retenue", "", "NUMERO",
+                                        {{"NUMERO", "N°Ordre"},
+                                         {"CATEGORIERETENUE", "Annexe"},
+                                         {"TYPERETENUE", "Type"},
+                                         {"TAUX", "Taux"}}));
+  list.columns.last().format = ColumnFormat::Rate;
+  return list;
 }
 
 EntryDefinition operationEntry() {
@@ -147,7 +148,7 @@ QList<LineColumn> detailColumns() {
        codes(6)},
       {QStringLiteral("LISTEFACTURE"), QStringLiteral("Fres/Objet")},
       {QStringLiteral("MONTANTBRUT"), QStringLiteral("Montant Brut"), ColumnFormat::Amount},
-      {QStringLiteral("TAUX"), QStringLiteral("Taux %")},
+      {QStringLiteral("TAUX"), QStringLiteral("Taux %"), ColumnFormat::Rate},
       {QStringLiteral("MONTANTRETENUE"), QStringLiteral("Montant Retenue"), ColumnFormat::Amount},
   };
 }
@@ -210,7 +211,7 @@ EntryDefinition salaryEntry() {
 
 ListDefinition rebateList() {
   ListDefinition list =
-      scoped(makeList("RISTOURNE", "Retenues Quotidiènnes",
+      scoped(makeList("RISTOURNE", "Retenues Quotidiennes",
                       "<<<  Saisie Quotidienne des Ristournes>>>", "NUMERO, DATERISTOURNE",
                       {{"NUMERO", "N°Ordre"},
                        {"DATERISTOURNE", "Date Ristourne"},

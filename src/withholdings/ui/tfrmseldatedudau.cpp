@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 #include "forms/ui/keyboard.h"
 #include "forms/ui/messages.h"
 #include "withholdings/core/printchoices.h"
@@ -15,13 +16,13 @@ namespace sorel::ui {
 
 TFrmSelDateDuAu::TFrmSelDateDuAu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFrmSelDateDuAu"));
-  setWindowTitle(QStringLiteral("Selection Période"));
+  setWindowTitle(QStringLiteral("Sélection Période"));
   setModal(true);
   const auto box = [this](const char* name) {
     auto* edit = new QDateEdit(QDate::currentDate(), this);
     edit->setObjectName(QLatin1String(name));
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setDisplayFormat(QString::fromLatin1(values::kDateFormat));
     return edit;
   };
   from_ = box("AsDateDu");

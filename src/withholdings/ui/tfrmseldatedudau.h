@@ -7,7 +7,7 @@ class QDateEdit;
 
 namespace sorel::ui {
 
-// "Selection Période": the period of a withholding report, both days included. Both boxes show
+// "Sélection Période": the period of a withholding report, both days included. Both boxes show
 // today's date when the dialog opens; "OK" refuses a "Du" after "Au" and keeps the dialog open.
 class TFrmSelDateDuAu : public QDialog {
   Q_OBJECT

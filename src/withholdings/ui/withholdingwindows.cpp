@@ -307,7 +307,7 @@ TFrmsaisie::TFrmsaisie(ShellContext& context, QWidget* parent)
   side_ = std::make_unique<ListSession>(context_.database(), withholdings::detailLineList(),
                                         context_.company.scope());
   side_->open();
-  auto* sideGroup = new QGroupBox(QStringLiteral("Anexe/Type Retenue"), this);
+  auto* sideGroup = new QGroupBox(QStringLiteral("Annexe/Type Retenue"), this);
   auto* sideLayout = new QVBoxLayout(sideGroup);
   sidePanel_ = new BrowsePanel(*side_, false, sideGroup);
   sideLayout->addWidget(sidePanel_);

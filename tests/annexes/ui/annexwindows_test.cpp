@@ -219,11 +219,18 @@ class AnnexWindowsTest : public QObject {
     typeInto(entry, "MONTANTBRUT", QStringLiteral("2000"));
     QCOMPARE(valueOf(entry, "RETENUESOPERES"), 300.0);
     QCOMPARE(valueOf(entry, "NETSERVIS"), 1700.0);
-    QCOMPARE(edit(entry, QStringLiteral("NETSERVIS"))->text(), QStringLiteral("1700,000"));
+    QCOMPARE(edit(entry, QStringLiteral("NETSERVIS"))->text(), QStringLiteral("1 700,000"));
     typeInto(entry, "LOYERSHOTELS", QStringLiteral("1000"));
     QCOMPARE(valueOf(entry, "RETENUESOPERES"), 150.0);
     QCOMPARE(valueOf(entry, "NETSERVIS"), 2850.0);
     QCOMPARE(edit(entry, QStringLiteral("RETENUESOPERES"))->text(), QStringLiteral("150,000"));
+    // A withholding typed by hand stays when "Retenue sur TVA" (or any amount) is left after it.
+    typeInto(entry, "RETENUESOPERES", QStringLiteral("99"));
+    typeInto(entry, "RETENUESURTVA", QStringLiteral("50"));
+    typeInto(entry, "MONTANTBRUT", QStringLiteral("2500"));
+    QCOMPARE(valueOf(entry, "RETENUESOPERES"), 99.0);
+    QCOMPARE(valueOf(entry, "NETSERVIS"), 3401.0);
+    QCOMPARE(edit(entry, QStringLiteral("NETSERVIS"))->text(), QStringLiteral("3 401,000"));
   }
 
   void annexeVKeepsOneKindOfAmount() {

@@ -201,6 +201,23 @@ TEST_F(Payroll, RefusalsNameTheEmployeeOrTheFileAndLeaveAnnexeIUntouched) {
   EXPECT_TRUE(foreign.contains(u"n'a pas la structure attendue"_s)) << foreign.toStdString();
 }
 
+// One who left before the exercise is left out and named; the others are imported.
+TEST_F(Payroll, OneWhoLeftBeforeTheExerciseIsLeftOutAndNamed) {
+  const QString path = makePayroll(
+      base.folder(), {u"INSERT INTO PERSONNE (MATRICULE, NOMPRENOM, DATESORTIE) VALUES "
+                      "('000006', 'Ali Gone', '2022-06-30')"_s,
+                      u"INSERT INTO PAIEMENSUELLE VALUES ('000006', 202205, 700, 40, 0, 1, 1)"_s});
+  const building::PayrollPreview preview = building::readPayroll(path, company);
+  ASSERT_EQ(preview.employees.size(), 3);
+  for (const Row& row : preview.rows)
+    EXPECT_NE(row.value(u"NOMPRENOM"_s).toString().trimmed(), u"Ali Gone"_s);
+  const QString shown = building::previewText(preview);
+  EXPECT_TRUE(
+      shown.contains(u"L'employé 000006 « Ali Gone » est sorti le 30/06/2022, avant "
+                     "l'exercice 2023 : il n'est pas repris dans l'Annexe I."_s))
+      << shown.toStdString();
+}
+
 TEST_F(Payroll, CommandLinePreviewsWithoutWritingThenImportsFromTheCompanysPath) {
   const QString path = makePayroll(base.folder());
   QString out, err;

@@ -411,6 +411,7 @@ TEST_F(RecordsTest, RefusedWritesNameTheProblemAndChangeNothing) {
         {QStringLiteral("ENFANT"), QStringLiteral("deux")}},
        "deux",
        "ENFANT"},
+      {"PIEDDECLARATION", {{QStringLiteral("NUMEROPAGE"), 0}}, "au moins 1", "NUMEROPAGE"},
   };
   for (Case c : cases) {
     try {
@@ -499,6 +500,14 @@ TEST_F(RecordsTest, RowsWithoutACompanyAreRefused) {
                      &out, &err),
             1);
   EXPECT_TRUE(err.contains(kNoCompanyMessage)) << err.toStdString();
+  // A code longer than a declarant code names no company, in French, before any statement.
+  EXPECT_EQ(base.cli({QStringLiteral("summary"), QStringLiteral("--company"),
+                      QStringLiteral("1234567AM0000")},
+                     &out, &err),
+            1);
+  EXPECT_TRUE(
+      err.contains(QStringLiteral("Aucune société n'a le code déclarant « 1234567AM0000 »")))
+      << err.toStdString();
 }
 
 // An update whose row was deleted or renumbered meanwhile (another window, another desk) saved

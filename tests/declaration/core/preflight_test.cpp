@@ -263,8 +263,8 @@ TEST(Check, WarnsWhereTheSummaryLosesOrRepeatsAWithholding) {
       QStringLiteral("Tableau récapitulatif, ligne 10, colonne ZONE4, valeur « 000000000009000 » "
                      ": montant différent du calcul sur les annexes (000000000000000)"),
       QStringLiteral("Tableau récapitulatif, lignes 33 et 34, colonne RETENUESURTVA, valeur « "
-                     "100.000 » : la fenêtre du récapitulatif montre en ligne 34 une retenue sur "
-                     "TVA de 100.000 (base 100.000) que le fichier déclare en ligne 33"),
+                     "100,000 » : la fenêtre du récapitulatif montre en ligne 34 une retenue sur "
+                     "TVA de 100,000 (base 100,000) que le fichier déclare en ligne 33"),
   };
   for (const QString& text : expected) {
     const bool found = std::any_of(warnings.cbegin(), warnings.cend(),

@@ -592,5 +592,90 @@ TEST(ExchangeTables, DeleteCountsEveryCompany) {
   EXPECT_EQ(tableRowCount(base.db(), target.table), 0);
 }
 
+QVariant t(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+// An Annexe II file whose row 1 names columns: named columns are read by name, the model's
+// letters fill the rest; contradicting headings, rows of another scope and identifiers a
+// spreadsheet stored as numbers (but an identity card's) are refused, naming row and value.
+TEST(ExchangeImport, HeadingsScopeAndNumericIdentifiers) {
+  TestDatabase base;
+  QTemporaryDir dir;
+  addCompany(base.db());
+  const ImportTarget& target = importTarget(QStringLiteral("ANNEXEII"));
+  const struct {
+    const char* name;
+    QList<QVariantList> rows;  // row 1 is the headings
+    const char* refusal;       // empty: imported
+  } cases[] = {
+      {"by-name",
+       {{t("RAISONSOCIALE"), t("MONTANTBRUT"), t("RETENUESOPERES"), t("NUMEROORDRE"),
+         t("TYPEIDENTIFIANT"), t("IDENTIFIANTBENEFICIAIRE")},
+        {t("STE ALPHA"), 1000.0, 150.0, 1, t("1"), t("7654321BAM000")}},
+       ""},
+      {"identity-card-as-number",
+       {{t("NUMEROORDRE"), t("TYPEIDENTIFIANT"), t("IDENTIFIANTBENEFICIAIRE"), t("RAISONSOCIALE")},
+        {2, t("2"), 8765432.0, t("Ben Salah")}},
+       ""},
+      {"tax-number-as-number",
+       {{t("NUMEROORDRE"), t("TYPEIDENTIFIANT"), t("IDENTIFIANTBENEFICIAIRE")},
+        {3, t("1"), 1234567.0}},
+       "Ligne 2, colonne C (IDENTIFIANTBENEFICIAIRE), valeur « 1234567 » : identifiant "
+       "enregistré comme nombre"},
+      {"contradiction",
+       {{t("TITRE"), t("EXERCICE"), t("IDENTIFIANT")}, {t("x"), t("2023"), t("1234567AM000")}},
+       "Les en-têtes du fichier contredisent le modèle : la colonne IDENTIFIANT est nommée en "
+       "colonne C du fichier, le modèle la lit en colonne A"},
+      {"other-exercise",
+       {{t("IDENTIFIANT"), t("EXERCICE"), t("NUMEROORDRE")}, {t("1234567AM000"), t("2022"), 4}},
+       "Ligne 2, colonne B (EXERCICE), valeur « 2022 » : ligne d'un(e) autre exercice"},
+      {"other-company",
+       {{t("IDENTIFIANT"), t("EXERCICE"), t("NUMEROORDRE")}, {t("7654321BM000"), t("2023"), 5}},
+       "Ligne 2, colonne A (IDENTIFIANT), valeur « 7654321BM000 » : ligne d'un(e) autre "
+       "société"},
+  };
+  ImportOptions options;
+  options.scope = TestDatabase::scope();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".xlsx"));
+    XlsxWriter writer(path);
+    for (const QVariantList& row : c.rows) writer.addRow(row);
+    writer.close();
+    const QString refusal = QString::fromUtf8(c.refusal);
+    QString text;
+    try {
+      const ImportResult result = importFile(base.db(), path, target, options);
+      text = problemsReport(path, result.problems);
+      EXPECT_EQ(result.ok(), refusal.isEmpty()) << text.toStdString();
+    } catch (const Error& error) {
+      text = error.message();
+      EXPECT_FALSE(refusal.isEmpty()) << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(refusal)) << text.toStdString();
+  }
+  const QList<Row> rows = stored(
+      base.db(), QStringLiteral("SELECT IDENTIFIANT, EXERCICE, RAISONSOCIALE, MONTANTBRUT, "
+                                "IDENTIFIANTBENEFICIAIRE FROM ANNEXEII ORDER BY NUMEROORDRE"));
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].value(QStringLiteral("IDENTIFIANT")), QStringLiteral("1234567AM000"));
+  EXPECT_EQ(rows[0].value(QStringLiteral("EXERCICE")), QStringLiteral("2023"));
+  EXPECT_EQ(rows[0].value(QStringLiteral("RAISONSOCIALE")).toString().trimmed(),
+            QStringLiteral("STE ALPHA"));
+  EXPECT_EQ(rows[0].value(QStringLiteral("MONTANTBRUT")).toDouble(), 1000.0);
+  EXPECT_EQ(rows[1].value(QStringLiteral("IDENTIFIANTBENEFICIAIRE")).toString().trimmed(),
+            QStringLiteral("08765432"));
+
+  // The export writes the texts without the padding they are stored with.
+  const QString exported = dir.filePath(QStringLiteral("export.xlsx"));
+  exportList(base.db(), target, listStatement(target, TestDatabase::scope()), exported);
+  for (const QList<Cell>& row : allRows(exported))
+    for (const Cell& cell : row)
+      if (cell.type == Cell::Type::Text) {
+        EXPECT_FALSE(cell.display().endsWith(u' ')) << cell.display().toStdString();
+      }
+}
+
 }  // namespace
 }  // namespace sorel::exchange

@@ -294,7 +294,8 @@ TEST(EntryTypingTest, NumbersDatesAndShownTexts) {
       {"", 3, false, true},        {"1234,5", 3, false, true}, {"12,", 3, false, true},
       {"-", 3, true, true},        {"-4,25", 3, true, true},   {"-4", 3, false, false},
       {"1,2345", 3, false, false}, {"1,2,3", 3, false, false}, {"12a", 3, false, false},
-      {"1.5", 3, false, false},    {"12", 0, false, true},     {"1,5", 0, false, false}};
+      {"1.5", 3, false, true},     {"12", 0, false, true},     {"1,5", 0, false, false},
+      {"2 137,5", 3, false, true}};  // as the import reads them
   for (const Typed& t : typed)
     EXPECT_EQ(isTypedNumber(QString::fromLatin1(t.text), t.decimals, t.negative), t.accepted)
         << t.text;
@@ -310,7 +311,7 @@ TEST(EntryTypingTest, NumbersDatesAndShownTexts) {
   const ColumnInfo amount{QStringLiteral("MONTANT"), QStringLiteral("DOUBLE PRECISION")};
   const ColumnInfo name{QStringLiteral("NOM"), QStringLiteral("VARCHAR"), 40};
   EXPECT_EQ(fieldText(&amount, QVariant()), QStringLiteral("0,000"));
-  EXPECT_EQ(fieldText(&amount, 1234.5), QStringLiteral("1234,500"));
+  EXPECT_EQ(fieldText(&amount, 1234.5), QStringLiteral("1 234,500"));
   EXPECT_EQ(valueFromText(amount, QStringLiteral("1\u00a0234,5")), QVariant(1234.5));
   EXPECT_EQ(fieldText(&name, QStringLiteral(" ALI   ")), QStringLiteral(" ALI"));
   EXPECT_EQ(fieldText(&name, QVariant()), QString());

@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 
 #include "datastore/core/error.h"
+#include "datastore/core/values.h"
 #include "declaration/core/summary.h"
 #include "declaration/core/summarychange.h"
 #include "report/core/layout.h"
-#include "report/core/mask.h"
 #include "report/core/reportfixture.h"
 
 namespace sorel::report {
@@ -46,10 +46,10 @@ TEST(ReportMask, ValuesReadAsAnAccountantReadsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    EXPECT_EQ(formatMasked(c.value, QLatin1String(c.mask)), QString::fromUtf8(c.shown));
+    EXPECT_EQ(values::maskedText(c.value, QLatin1String(c.mask)), QString::fromUtf8(c.shown));
   }
-  EXPECT_DOUBLE_EQ(printedValue(1.0005, QStringLiteral("##0.000")), 1.001);
-  EXPECT_DOUBLE_EQ(printedValue(17.644, QString()), 17.644);
+  EXPECT_DOUBLE_EQ(values::maskedValue(1.0005, QStringLiteral("##0.000")), 1.001);
+  EXPECT_DOUBLE_EQ(values::maskedValue(17.644, QString()), 17.644);
 }
 
 // A database with the usual company and the report engine's GUI application.
@@ -99,7 +99,7 @@ TEST_F(Report, AnnexeIIFeesGoUnderTheirRegime) {
     const char* real;
   };
   const Case cases[] = {
-      {"O", "1000,000", "0,000"}, {"N", "0,000", "1000,000"}, {"X", "0,000", "0,000"}};
+      {"O", "1 000,000", "0,000"}, {"N", "0,000", "1 000,000"}, {"X", "0,000", "0,000"}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
@@ -144,7 +144,7 @@ TEST_F(Report, AnEmptyAnnexPrintsHeadingsZeroTotalsAndNotes) {
   const QString text = listing(7);
   const QStringList totals = test::lineAfter(text, QStringLiteral("Totaux"));
   EXPECT_EQ(totals, QStringList(3, QStringLiteral("0,000")));
-  EXPECT_TRUE(text.contains(QStringLiteral("Voir la ge des types")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Voir la liste des types")));
   EXPECT_TRUE(text.contains(QStringLiteral("Page: 1")));
 }
 

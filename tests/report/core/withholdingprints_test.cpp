@@ -13,8 +13,8 @@
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
+#include "datastore/core/values.h"
 #include "report/core/layout.h"
-#include "report/core/mask.h"
 #include "report/core/render.h"
 #include "report/core/withholdingprints.h"
 #include "support/testdatabase.h"
@@ -251,8 +251,8 @@ TEST_F(WithholdingPrints, SupplierCertificateTotalsAreTheLinesPrintedWithEveryIn
   EXPECT_DOUBLE_EQ(gross, fixtureGross);
   const QString mask = QStringLiteral("### ##0.000");
   for (const double total : {gross, withheld, gross - withheld})
-    EXPECT_TRUE(text.contains(u' ' + formatMasked(total, mask) + u'\n'))
-        << formatMasked(total, mask).toStdString();
+    EXPECT_TRUE(text.contains(u' ' + values::maskedText(total, mask) + u'\n'))
+        << values::maskedText(total, mask).toStdString();
   for (const test::FixtureLine& line : op.lines)
     EXPECT_TRUE(text.contains(QStringLiteral("FACT %1-%2").arg(op.code).arg(line.type)));
   EXPECT_TRUE(text.contains(QStringLiteral("SOCIETE ALPHA SARL")));
@@ -312,8 +312,10 @@ TEST_F(WithholdingPrints, SalaryCertificates) {
   EXPECT_EQ(first.count(QStringLiteral(" Marié\n")), 2);
   EXPECT_EQ(first.count(QStringLiteral("RETENUES 20 %")), 2);
   const QString mask = QStringLiteral("#,##0.000");
-  EXPECT_EQ(first.count(u' ' + formatMasked(300.0, mask) + u'\n'), 2);
-  EXPECT_EQ(first.count(u' ' + formatMasked(18000.0 - 2500 - 300 - 180, mask) + u'\n'), 2);
+  EXPECT_EQ(first.count(u' ' + values::maskedText(300.0, mask) + u'\n'), 2);
+  // The net is Annexe I's: benefits in kind (100) added, every withholding deducted.
+  EXPECT_EQ(first.count(u' ' + values::maskedText(18000.0 + 100 - 2500 - 300 - 180, mask) + u'\n'),
+            2);
   // No start date, or an end before the start: the period is blank; "5" has no status.
   for (const int n : {2, 3}) {
     const QString blank = dump(salaryCertificatesFor(base.db(), company, n, n));
@@ -446,8 +448,8 @@ TEST_F(WithholdingPrints, ByTypeTotalsAreTheSumsOfItsRows) {
       lineSum(QStringLiteral("MONTANTRETENUE"), QStringLiteral("TYPERETENUE = 5"));
   const QString totals = text.section(QStringLiteral("Totaux:"), 1);
   for (const double total : {gross, withheld, gross - withheld})
-    EXPECT_TRUE(totals.contains(formatMasked(total, mask)))
-        << formatMasked(total, mask).toStdString();
+    EXPECT_TRUE(totals.contains(values::maskedText(total, mask)))
+        << values::maskedText(total, mask).toStdString();
 }
 
 TEST_F(WithholdingPrints, HeadingNamesWhomOrWhatEvenOverAnEmptyPeriod) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "datastore/core/error.h"
+#include "datastore/core/identifiers.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
 #include "support/testdatabase.h"
@@ -115,15 +116,13 @@ TEST(TejFormat, AmountsRatesAndTexts) {
   const struct {
     const char* stored;
     const char* mf;
-  } numbers[] = {{"1234567A", "1234567A"},
-                 {"1234567AM000", "1234567AM000"},
-                 {"1234567/a/m/000", "1234567A"},
-                 {"123456A", ""},
-                 {"12345678", ""}};
-  for (const auto& c : numbers) {
-    const QString expected = QString::fromLatin1(c.mf).left(8);
-    EXPECT_EQ(taxNumber8(QString::fromLatin1(c.stored)), expected) << c.stored;
-  }
+  } numbers[] = {
+      {"1234567A", "1234567A"}, {"7654321BAM000", "7654321B"}, {"1234567ABM000   ", "1234567A"},
+      {"1234567AM000", ""},     {"1234567/a/m/000", ""},       {"123456A", ""},
+      {"12345678", ""}};
+  for (const auto& c : numbers)
+    EXPECT_EQ(identifiers::tejTaxNumber(QString::fromLatin1(c.stored)), QLatin1String(c.mf))
+        << c.stored;
   EXPECT_EQ(deadline(2026, 12), QDate(2027, 1, 31));
   EXPECT_EQ(deadline(2026, 1), QDate(2026, 2, 28));
   int year = 0, month = 0;
@@ -343,7 +342,11 @@ TEST(TejCheck, EveryProblemNamesItsPlaceAndField) {
       {"UPDATE TIERSTEJ SET EMAIL = NULL WHERE CODE = 11", true, "Tiers 11", "TIERSTEJ.EMAIL",
        "e-mail manquante"},
       {"UPDATE TIERSTEJ SET EMAIL = 'sans-arobase' WHERE CODE = 11", true, "Tiers 11",
-       "TIERSTEJ.EMAIL", "mal formée"},
+       "TIERSTEJ.EMAIL", "refusée par la plateforme"},
+      {"UPDATE TIERSTEJ SET EMAIL = 'o''brien@exemple.tn' WHERE CODE = 11", true, "Tiers 11",
+       "TIERSTEJ.EMAIL", "refusée par la plateforme"},
+      {"UPDATE TIERSTEJ SET PAYS = 'UK' WHERE CODE = 12", true, "Tiers 12", "TIERSTEJ.PAYS",
+       "ISO 3166-1"},
       {"UPDATE TIERSTEJ SET TELEPHONE = NULL WHERE CODE = 10", true, "Tiers 10",
        "TIERSTEJ.TELEPHONE", "téléphone manquant"},
       {"UPDATE TIERS SET IDENTIFIANT = '765432B' WHERE CODE = 10", true, "opération 2026-1",

@@ -102,7 +102,7 @@ inline void addFixture(const QSqlDatabase& db) {
     extra.insert(QStringLiteral("CODE"), code);
     saveExtras(db, QStringLiteral("TIERSTEJ"), extra);
   };
-  third(10, "1", "2", "7654321BM000", "Équipements du Sud & Cie", "12 rue de la Liberté, Sfax",
+  third(10, "1", "2", "7654321BAM000", "Équipements du Sud & Cie", "12 rue de la Liberté, Sfax",
         {{QStringLiteral("EMAIL"), QStringLiteral("compta@equipsud.tn")},
          {QStringLiteral("TELEPHONE"), QStringLiteral("74 123 456")}});
   third(11, "2", "1", "01234567", "Ben Salah Mohamed", "5 avenue Habib Bourguiba, Tunis",

@@ -124,7 +124,7 @@ class PrintMenusTest : public QObject {
   void periodDialogRefusesReversedBounds() {
     test::BoxCloser boxes;
     ui::TFrmSelDateDuAu dialog;
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Selection Période"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Sélection Période"));
     QCOMPARE(dialog.from(), QDate::currentDate());
     QCOMPARE(dialog.to(), QDate::currentDate());
     dialog.show();
