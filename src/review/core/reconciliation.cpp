@@ -12,7 +12,6 @@
 #include "datastore/core/values.h"
 #include "declaration/core/annexrows.h"
 #include "declaration/core/summary.h"
-#include "report/core/mask.h"
 #include "review/core/beneficiarykey.h"
 #include "tej/core/certificates.h"
 #include "tej/core/tejformat.h"
@@ -81,8 +80,8 @@ void readSupplierOperations(const QSqlDatabase& db, const Scope& scope, Gatherin
     const QString reference = tej::operationReference(at(0).toString(), at(1).toInt());
     const QDate date = at(2).toDateTime().date();
     gathering.add(Source::Daily, key, at(known ? 9 : 5).toString(),
-                  {QStringLiteral("Opération %1 du %2").arg(reference, values::dateText(date)), date.month(),
-                   tej::amountOf(at(10)), tej::amountOf(at(11))});
+                  {QStringLiteral("Opération %1 du %2").arg(reference, values::dateText(date)),
+                   date.month(), tej::amountOf(at(10)), tej::amountOf(at(11))});
     entries << DailyEntry{key, date.month(), reference};
   }
 }
@@ -219,10 +218,6 @@ void readTej(const QSqlDatabase& db, const Scope& scope, Gathering& gathering,
     std::sort(line.uncoveredMonths.begin(), line.uncoveredMonths.end());
 }
 
-QString amountText(double dinars) {
-  return report::formatMasked(dinars, QStringLiteral("# ##0.000"));
-}
-
 }  // namespace
 
 QString sourceName(Source source) {
@@ -329,12 +324,12 @@ QString differenceMessage(const BeneficiaryLine& line) {
   QStringList totals;
   for (int i = 0; i < kSources; ++i) {
     const SourceTotal& total = line.sources.at(std::size_t(i));
-    totals << QStringLiteral("%1 %2").arg(sourceName(Source(i)), total.present
-                                                                     ? amountText(total.withheld)
-                                                                     : QStringLiteral("absent"));
+    totals << QStringLiteral("%1 %2").arg(
+        sourceName(Source(i)),
+        total.present ? values::amountText(total.withheld) : QStringLiteral("absent"));
   }
   return QStringLiteral("retenues %1 ; écart %2")
-      .arg(totals.join(QStringLiteral(", ")), amountText(line.gap()));
+      .arg(totals.join(QStringLiteral(", ")), values::amountText(line.gap()));
 }
 
 }  // namespace sorel::review
