@@ -1,8 +1,8 @@
 #include "datastore/core/values.h"
 
 #include <QDateTime>
-#include <QStringDecoder>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <array>
 #include <charconv>
 #include <cmath>
