@@ -117,13 +117,11 @@ TEST(Interruption, TheApplicationEndsOnASignal) {
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TYPERETENUE")).toInt(), 48);
 }
 
-// init-db builds under another name: killed on the way it leaves no DONNEESBASE.gdb, and the
-// next init-db makes a whole base.
-TEST(BaseCreation, AKilledInitDbLeavesNoBaseAndTheNextOneSucceeds) {
-  QTemporaryDir dir;
-  const QString ini = test::writeIni(dir.path(), dir.path());
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("DONNEESBASE.gdb"));
-  QProcess process;
+// Starts init-db on a fresh folder and returns once its base under construction appears.
+void startInitDbUntilCreation(const QTemporaryDir& dir, QProcess& process, QString& ini,
+                              QString& path) {
+  ini = test::writeIni(dir.path(), dir.path());
+  path = QDir(dir.path()).filePath(QStringLiteral("DONNEESBASE.gdb"));
   process.start(QStringLiteral(SOREL_CLI),
                 {QStringLiteral("--ini"), ini, QStringLiteral("init-db")});
   QElapsedTimer waited;
@@ -132,6 +130,16 @@ TEST(BaseCreation, AKilledInitDbLeavesNoBaseAndTheNextOneSucceeds) {
          process.state() != QProcess::NotRunning)
     QThread::msleep(1);
   ASSERT_TRUE(QFile::exists(schema::creationName(path))) << "the creation was not seen";
+}
+
+// init-db builds under another name: killed on the way it leaves no DONNEESBASE.gdb, and the
+// next init-db makes a whole base.
+TEST(BaseCreation, AKilledInitDbLeavesNoBaseAndTheNextOneSucceeds) {
+  QTemporaryDir dir;
+  QString ini;
+  QString path;
+  QProcess process;
+  ASSERT_NO_FATAL_FAILURE(startInitDbUntilCreation(dir, process, ini, path));
   QThread::msleep(100);  // well inside the creation of the tables
   process.kill();
   process.waitForFinished();
@@ -241,17 +249,10 @@ TEST(BaseCreation, TheApplicationMakesItsWorkingFolderOnFirstStart) {
 // A signal stops init-db cleanly: the signal's status, and neither a base nor its leftover.
 TEST(BaseCreation, ASignalStopsInitDbWithNothingLeft) {
   QTemporaryDir dir;
-  const QString ini = test::writeIni(dir.path(), dir.path());
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("DONNEESBASE.gdb"));
+  QString ini;
+  QString path;
   QProcess process;
-  process.start(QStringLiteral(SOREL_CLI),
-                {QStringLiteral("--ini"), ini, QStringLiteral("init-db")});
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFile::exists(schema::creationName(path)) && waited.elapsed() < 30000 &&
-         process.state() != QProcess::NotRunning)
-    QThread::msleep(1);
-  ASSERT_TRUE(QFile::exists(schema::creationName(path))) << "the creation was not seen";
+  ASSERT_NO_FATAL_FAILURE(startInitDbUntilCreation(dir, process, ini, path));
   QThread::msleep(10);  // the file made, its tables not yet
   ::kill(pid_t(process.processId()), SIGTERM);
   ASSERT_TRUE(process.waitForFinished(30000));
