@@ -315,6 +315,53 @@ TEST(ExchangeImport, TextFilesInBothEncodingsFillTheThirdParties) {
   }
 }
 
+// A text longer than its column is refused naming row, column and width, whatever the format
+// it came in; nothing is written, so nothing is cut or blanked.
+TEST(ExchangeImport, TooLongTextIsRefusedInEveryFormat) {
+  QTemporaryDir dir;
+  const QString tooLong(41, u'N');
+  const QStringList headings{QStringLiteral("CODE"),
+                             QStringLiteral("TYPEIDENTIFIANT"),
+                             QStringLiteral("IDENTIFIANT"),
+                             QStringLiteral("PHYSIQUEMORALE"),
+                             QStringLiteral("NOMBENEFICIAIRE"),
+                             QStringLiteral("ACTIVITE"),
+                             QStringLiteral("ADRESSE")};
+  const QList<QStringList> rows{
+      {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1234567A"), QStringLiteral("2"),
+       QStringLiteral("Alpha"), QStringLiteral("Négoce"), QStringLiteral("Tunis")},
+      {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("08123456"), QStringLiteral("1"),
+       tooLong, QStringLiteral("Café"), QStringLiteral("Sfax")}};
+
+  const QString csv = dir.filePath(QStringLiteral("tiers.csv"));
+  QFile text(csv);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write((headings.join(u';') + QStringLiteral("\r\n")).toUtf8());
+  for (const QStringList& row : rows)
+    text.write((row.join(u';') + QStringLiteral("\r\n")).toUtf8());
+  text.close();
+  const QString xlsx = dir.filePath(QStringLiteral("tiers.xlsx"));
+  XlsxWriter writer(xlsx, true);
+  writer.addHeading(headings);
+  for (const QStringList& row : rows) writer.addRow(QVariantList(row.cbegin(), row.cend()));
+  writer.close();
+
+  for (const QString& path : {csv, xlsx, fixture("tiers-trop-long.xls")}) {
+    SCOPED_TRACE(path.toStdString());
+    TestDatabase base;
+    const ImportResult result = importFile(base.db(), path, importTarget(QStringLiteral("Tiers")));
+    ASSERT_EQ(result.problems.size(), 1) << problemsReport(path, result.problems).toStdString();
+    const ImportProblem& p = result.problems.constFirst();
+    EXPECT_EQ(p.row, 3);
+    EXPECT_EQ(p.letter, QStringLiteral("E"));
+    EXPECT_EQ(p.column, QStringLiteral("NOMBENEFICIAIRE"));
+    EXPECT_EQ(p.value, tooLong);
+    EXPECT_TRUE(p.text().contains(QStringLiteral("40 caractères au plus")))
+        << p.text().toStdString();
+    EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 0);
+  }
+}
+
 // Every bad row is reported with its row, letter, column and value; nothing is written.
 TEST(ExchangeImport, BadRowsAreAllReportedAndNothingIsWritten) {
   TestDatabase base;
