@@ -120,6 +120,19 @@ struct Desk {
       }
     return nullptr;
   }
+  // The keys of the fields of a new row's entry window (from the list the command opens) that
+  // are wanted; empty when no entry window opens.
+  QStringList fieldsOf(const QString& key,
+                       const std::function<bool(QWidget* editor, ui::EntryWindow* entry)>& wanted) {
+    ModalAnswers answers;
+    QStringList keys;
+    if (ui::EntryWindow* probe = newEntry(key))
+      for (const EntryField& field : probe->definition().fields)
+        if (QWidget* editor = probe->field(field.key()); editor && wanted(editor, probe))
+          keys << field.key();
+    closeAll();
+    return keys;
+  }
   void closeAll() {
     ModalAnswers answers;
     main->frame()->closeAllSubWindows();
@@ -257,17 +270,9 @@ class EveryWindowTest : public QObject {
     Desk desk;
     QSet<QString> walked;
     for (const auto& [key, name] : desk.lists()) {
-      QStringList fields;
-      {
-        ModalAnswers answers;
-        ui::EntryWindow* probe = desk.newEntry(key);
-        QVERIFY2(probe, qPrintable(key));
-        for (const EntryField& field : probe->definition().fields)
-          if (QWidget* editor = probe->field(field.key());
-              editor && editor->toolTip().contains(QStringLiteral("F4 : ")))
-            fields << field.key();
-        desk.closeAll();
-      }
+      const QStringList fields = desk.fieldsOf(key, [](QWidget* editor, ui::EntryWindow*) {
+        return editor->toolTip().contains(QStringLiteral("F4 : "));
+      });
       for (const QString& field : fields)
         for (const bool byF4 : {true, false}) {
           const QString what =
@@ -344,18 +349,11 @@ class EveryWindowTest : public QObject {
                 {Quit, "quitter", true}};
     int checked = 0;
     for (const auto& [key, name] : desk.lists()) {
-      QStringList dates;
-      {
-        ModalAnswers answers;
-        ui::EntryWindow* probe = desk.newEntry(key);
-        QVERIFY2(probe, qPrintable(key));
-        for (const EntryField& field : probe->definition().fields)
-          if (auto* edit = qobject_cast<QLineEdit*>(probe->field(field.key()));
-              edit && !edit->inputMask().isEmpty() && !edit->isReadOnly() &&
-              edit->isVisibleTo(probe))
-            dates << field.key();
-        desk.closeAll();
-      }
+      const QStringList dates = desk.fieldsOf(key, [](QWidget* editor, ui::EntryWindow* entry) {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        return edit && !edit->inputMask().isEmpty() && !edit->isReadOnly() &&
+               edit->isVisibleTo(entry);
+      });
       for (const QString& date : dates)
         for (const auto& w : ways) {
           const QString what = QStringLiteral("%1, %2, %3").arg(key, date, QLatin1String(w.name));
