@@ -56,7 +56,7 @@ Lookup beneficiaryLookup(const AnnexDescriptor& annex, ShellContext& context) {
             if (personnel) return new TFrmPERSONNELselect(context, &entry);
             return new TFrmtiersselect(context, &entry);
           },
-          .apply = fillRow([&annex, &context](Row row, const Row& chosen) {
+          .apply = fillRow([&annex, &context](const Row& row, const Row& chosen) {
             return annexes::beneficiaryChosen(annex, row, chosen, context.company.Exercice);
           }),
           .hint = kChooseHint,
