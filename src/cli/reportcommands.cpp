@@ -1,21 +1,15 @@
 #include "cli/commands.h"
 #include "datastore/core/error.h"
 #include "declaration/core/summary.h"
+#include "report/core/documentregistry.h"
 #include "report/core/render.h"
-#include "report/core/withholdingprints.h"
 
 // Printing: every document of the declaration as a PDF or as the laid-out text.
 namespace sorel::cli {
 namespace {
 
-int annexNumber(const Arguments& args, const QString& kind) {
-  bool ok = false;
-  const int n = args.positional.value(1).toInt(&ok);
-  if (!ok || n < 1 || n > 7)
-    throw Error(QStringLiteral("« print %1 » attend un numéro d'annexe de 1 à 7, pas « %2 ».")
-                    .arg(kind, args.positional.value(1)));
-  return n;
-}
+using report::DocumentParameter;
+using report::ParameterKind;
 
 int wholeOption(const Arguments& args, const QString& name) {
   const QString text = args.required(name);
@@ -25,40 +19,58 @@ int wholeOption(const Arguments& args, const QString& name) {
   return n;
 }
 
-// One of the words a positional argument may be.
-template <typename T>
-T choice(const QString& given, const QString& what, const QList<std::pair<QString, T>>& words) {
-  QStringList names;
-  for (const auto& [name, value] : words) {
-    if (given == name) return value;
-    names << name;
+// One parameter of the document, from the word after its name or from its option.
+QVariant readParameter(const Arguments& args, const QString& document,
+                       const DocumentParameter& parameter) {
+  const QString& name = parameter.name;
+  const QString given = parameter.word ? args.positional.value(1) : args.option(name);
+  switch (parameter.kind) {
+    case ParameterKind::Annex: {
+      bool ok = false;
+      const int n = given.toInt(&ok);
+      if (!ok || n < 1 || n > 7)
+        throw Error(QStringLiteral("« print %1 » attend un numéro d'annexe de 1 à 7, pas « %2 ».")
+                        .arg(document, given));
+      return n;
+    }
+    case ParameterKind::Choice: {
+      const QString word = parameter.word ? given : args.required(name);
+      if (parameter.words.contains(word)) return word;
+      throw Error(QStringLiteral("%1 attend %2, pas « %3 ».")
+                      .arg(parameter.word ? QStringLiteral("« print %1 »").arg(document)
+                                          : QStringLiteral("--") + name,
+                           parameter.words.join(QStringLiteral("|")), word));
+    }
+    case ParameterKind::Whole:
+      return wholeOption(args, name);
+    case ParameterKind::Range: {
+      const QString text = given.isEmpty() ? parameter.fallback : given;
+      bool ok = false;
+      const int n = text.toInt(&ok);
+      if (!ok || n < parameter.low || n > parameter.high)
+        throw Error(QStringLiteral("--%1 attend %2 à %3, pas « %4 ».")
+                        .arg(name)
+                        .arg(parameter.low)
+                        .arg(parameter.high)
+                        .arg(text));
+      return n;
+    }
+    case ParameterKind::Date:
+      return dateOption(args, name, parameter.todayWhenAbsent ? QDate::currentDate() : QDate());
+    case ParameterKind::Text:
+      return args.required(name);
   }
-  throw Error(QStringLiteral("%1 attend %2, pas « %3 ».")
-                  .arg(what, names.join(QStringLiteral("|")), given));
+  return {};
 }
 
-report::PreparedReport withholdingReport(const Arguments& args, const ActiveCompany& company,
-                                         const QSqlDatabase& db) {
-  using K = WithholdingReportKind;
-  WithholdingReportRequest request;
-  request.kind = choice<K>(args.positional.value(1), QStringLiteral("« print report »"),
-                           {{QStringLiteral("periodic"), K::Periodic},
-                            {QStringLiteral("third-party"), K::ThirdParty},
-                            {QStringLiteral("declared"), K::Declared},
-                            {QStringLiteral("pending"), K::Pending},
-                            {QStringLiteral("by-type"), K::ByType}});
-  request.source =
-      choice<WithholdingSource>(args.required(QStringLiteral("source")), QStringLiteral("--source"),
-                                {{QStringLiteral("suppliers"), WithholdingSource::Suppliers},
-                                 {QStringLiteral("clients"), WithholdingSource::Clients},
-                                 {QStringLiteral("rebates"), WithholdingSource::Rebates}});
-  request.scope = company.scope();
-  request.from = dateOption(args, QStringLiteral("from"));
-  request.to = dateOption(args, QStringLiteral("to"));
-  if (request.kind == K::ThirdParty)
-    request.thirdParty = wholeOption(args, QStringLiteral("third-party"));
-  if (request.kind == K::ByType) request.type = wholeOption(args, QStringLiteral("type"));
-  return report::withholdingReportFor(db, request);
+QVariantMap readParameters(const Arguments& args, const report::DocumentEntry& document) {
+  QVariantMap parameters;
+  for (const DocumentParameter& parameter : document.parameters) {
+    const auto& [other, word] = parameter.onlyWhen;
+    if (!other.isEmpty() && parameters.value(other).toString() != word) continue;
+    parameters.insert(parameter.name, readParameter(args, document.name, parameter));
+  }
+  return parameters;
 }
 
 int print(const Arguments& args, QTextStream& out) {
@@ -71,48 +83,15 @@ int print(const Arguments& args, QTextStream& out) {
   TDatadeclaration data(args.configuration());
   data.open();
   const QSqlDatabase db = data.database();
-  report::PreparedReport prepared;
-  // The client certificate names its company itself.
+  const report::DocumentEntry* document = report::findDocument(kind);
   const ActiveCompany company =
-      kind == QLatin1String("client-certificate") ? ActiveCompany() : companyOf(args, data);
-  if (kind == QLatin1String("client-certificate")) {
-    prepared = report::clientCertificateFor(db, wholeOption(args, QStringLiteral("number")));
-  } else if (kind == QLatin1String("certificate")) {
-    prepared =
-        report::supplierCertificateFor(db, company, wholeOption(args, QStringLiteral("operation")));
-  } else if (kind == QLatin1String("salary-certificates")) {
-    const auto [from, to] = report::orderRange(args.required(QStringLiteral("from-number")),
-                                               args.required(QStringLiteral("to-number")));
-    prepared = report::salaryCertificatesFor(db, company, from, to);
-  } else if (kind == QLatin1String("report")) {
-    prepared = withholdingReport(args, company, db);
-  } else if (kind == QLatin1String("annexe")) {
-    prepared = report::annexListingFor(company, annexNumber(args, kind));
-  } else if (kind == QLatin1String("cover")) {
-    prepared = report::coverPageFor(company, annexNumber(args, kind));
-  } else if (kind == QLatin1String("declaration") || kind == QLatin1String("summary")) {
-    // As the summary window does when it opens: the summary of this company, then the print.
+      document && !document->needsCompany ? ActiveCompany() : companyOf(args, data);
+  if (!document) throw Error(report::unknownDocument(kind));
+  const QVariantMap parameters = readParameters(args, *document);
+  // As the summary window does when it opens: the summary of this company, then the print.
+  if (document->needsSummary)
     declaration::computeSummary(db, company, declaration::SummaryVariant::Window);
-    if (kind == QLatin1String("summary")) {
-      prepared = report::summaryListingFor(company);
-    } else {
-      const QString code =
-          args.options.value(QStringLiteral("declaration-kind"), QStringLiteral("1"));
-      bool ok = false;
-      const int declarationKind = code.toInt(&ok);
-      if (!ok || declarationKind < 1 || declarationKind > 5)
-        throw Error(QStringLiteral("--declaration-kind attend 1 à 5, pas « %1 ».").arg(code));
-      prepared = report::declarationFor(db, company, declarationKind);
-    }
-  } else if (kind == QLatin1String("transmittal")) {
-    prepared = report::transmittalFor(
-        company, dateOption(args, QStringLiteral("date"), QDate::currentDate()));
-  } else {
-    throw Error(QStringLiteral("« print » attend annexe N, cover N, declaration, transmittal, "
-                               "summary, certificate, client-certificate, salary-certificates ou "
-                               "report, pas « %1 ».")
-                    .arg(kind));
-  }
+  const report::PreparedReport prepared = document->prepare(db, company, parameters);
   const int pages = pdf.isEmpty() ? report::writeTextFile(prepared, db, text)
                                   : report::writePdf(prepared, db, pdf);
   out << QStringLiteral("%1 : %2 page(s) écrite(s) dans %3\n")

@@ -1,18 +1,19 @@
 #include "annexes/ui/annexentry.h"
 
-#include <QToolButton>
+#include <QSet>
 #include <memory>
 
 #include "annexes/core/annexlist.h"
 #include "annexes/core/entry.h"
-#include "datastore/core/error.h"
-#include "forms/ui/messages.h"
+#include "forms/ui/entrybinder.h"
 #include "reference/ui/referencewindows.h"
 
 namespace sorel::ui {
 namespace {
 
 using annexes::AnnexDescriptor;
+
+const QString kChooseHint = QStringLiteral("Choisir Type des Retenues");
 
 void show(EntryWindow& window, const annexes::EntryChange& change) {
   window.record().row() = change.row;
@@ -21,43 +22,45 @@ void show(EntryWindow& window, const annexes::EntryChange& change) {
   for (const QString& key : change.unlock) window.setLocked(key, false);
 }
 
-void chooseType(EntryWindow& window, const AnnexDescriptor& annex, ShellContext& context) {
-  TFrmtyperetenueselect picker(context, Statement{annexes::typeChoiceStatement(annex), {}},
-                               &window);
-  picker.exec();
-  window.activateWindow();
-  std::optional<annexes::PickedType> picked;
-  if (takeChoice(context.pickers, PickerKind::WithholdingType))
-    picked = annexes::PickedType{context.pickers.PickerResult, context.pickers.TypePickerRate};
-  show(window, annexes::pickType(annex, window.record().row(), picked));
+// The type button: the picked type's number and rate, or nothing (Annexe I's locks follow even
+// then).
+Lookup typeLookup(const AnnexDescriptor& annex, ShellContext& context) {
+  return {.field = annex.typeColumn,
+          .picker =
+              [&annex, &context](EntryWindow& entry) {
+                return new TFrmtyperetenueselect(
+                    context, Statement{annexes::typeChoiceStatement(annex), {}}, &entry);
+              },
+          .apply =
+              [&annex](EntryWindow& window, const std::optional<Row>& chosen) {
+                std::optional<annexes::PickedType> picked;
+                if (chosen)
+                  picked = annexes::PickedType{chosen->value(QStringLiteral("NUMEROTYPE")).toInt(),
+                                               chosen->value(QStringLiteral("TAUX")).toDouble()};
+                show(window, annexes::pickType(annex, window.record().row(), picked));
+              },
+          .hint = kChooseHint,
+          .button = QStringLiteral("ChoisirType")};
 }
 
-void chooseBeneficiary(EntryWindow& window, const AnnexDescriptor& annex, ShellContext& context) {
+// The beneficiary button: the employees (Annexe I) or the third parties, unless the identifier
+// typed already names a known beneficiary.
+Lookup beneficiaryLookup(const AnnexDescriptor& annex, ShellContext& context) {
   const bool personnel = annexes::beneficiaryList(annex) == annexes::BeneficiaryList::Personnel;
-  const QString identifier = window.record().text(QStringLiteral("IDENTIFIANTBENEFICIAIRE"));
-  if (annexes::namesKnownBeneficiary(context.database(), annex, identifier)) return;
-  std::unique_ptr<PickerWindow> picker;
-  if (personnel)
-    picker = std::make_unique<TFrmPERSONNELselect>(context, &window);
-  else
-    picker = std::make_unique<TFrmtiersselect>(context, &window);
-  picker->exec();
-  window.activateWindow();
-  const auto chosen =
-      takeChoice(context.pickers, personnel ? PickerKind::Personnel : PickerKind::ThirdParty);
-  if (!chosen) return;
-  window.record().row() =
-      annexes::beneficiaryChosen(annex, window.record().row(), *chosen, context.company.Exercice);
-  window.showRecord();
-}
-
-// Runs a picker command, its failures shown as messages.
-void guarded(EntryWindow& window, const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const Error& error) {
-    showError(&window, error.message());
-  }
+  return {.field = QStringLiteral("IDENTIFIANTBENEFICIAIRE"),
+          .picker = [&annex, &context, personnel](EntryWindow& entry) -> PickerWindow* {
+            if (annexes::namesKnownBeneficiary(
+                    context.database(), annex,
+                    entry.record().text(QStringLiteral("IDENTIFIANTBENEFICIAIRE"))))
+              return nullptr;
+            if (personnel) return new TFrmPERSONNELselect(context, &entry);
+            return new TFrmtiersselect(context, &entry);
+          },
+          .apply = fillRow([&annex, &context](const Row& row, const Row& chosen) {
+            return annexes::beneficiaryChosen(annex, row, chosen, context.company.Exercice);
+          }),
+          .hint = kChooseHint,
+          .button = QStringLiteral("ChoisirBeneficiaire")};
 }
 
 }  // namespace
@@ -74,19 +77,10 @@ void bindAnnexEntry(EntryWindow& window, const AnnexDescriptor& annex, ShellCont
     *shown = window.record().row();
   });
   window.addSaveSteps([&annex](const Row& row) { annexes::checkBeforeSave(annex, row); }, {});
-  const QString hint = QStringLiteral("Choisir Type des Retenues");
-  QToolButton* type = window.addButtonBeside(annex.typeColumn, QStringLiteral("…"), hint);
-  type->setObjectName(QStringLiteral("ChoisirType"));
-  QObject::connect(type, &QToolButton::clicked, &window, [&window, &annex, &context] {
-    guarded(window, [&] { chooseType(window, annex, context); });
-  });
-  if (annexes::beneficiaryList(annex) == annexes::BeneficiaryList::None) return;
-  QToolButton* beneficiary =
-      window.addButtonBeside(QStringLiteral("IDENTIFIANTBENEFICIAIRE"), QStringLiteral("…"), hint);
-  beneficiary->setObjectName(QStringLiteral("ChoisirBeneficiaire"));
-  QObject::connect(beneficiary, &QToolButton::clicked, &window, [&window, &annex, &context] {
-    guarded(window, [&] { chooseBeneficiary(window, annex, context); });
-  });
+  auto* binder = new EntryBinder(window);
+  binder->addLookup(typeLookup(annex, context));
+  if (annexes::beneficiaryList(annex) != annexes::BeneficiaryList::None)
+    binder->addLookup(beneficiaryLookup(annex, context));
 }
 
 }  // namespace sorel::ui

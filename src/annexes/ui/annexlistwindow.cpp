@@ -56,7 +56,7 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
   context_.data->AfficherFinVerification = 1;
   moveRowWithWheel(panel()->grid());
   // The listing is printed by the report subsystem, when it offers it.
-  if (context_.print.annexListing)
+  if (context_.print)
     connect(button(annexButtons().print), &QAbstractButton::clicked, this,
             [this] { printCommand(); });
   else
@@ -69,7 +69,7 @@ AnnexListWindow::AnnexListWindow(ShellContext& context, const annexes::AnnexDesc
           certificateGroup_->show();
           certificateFrom_->setFocus();
         });
-    certificates->setEnabled(bool(context_.print.salaryCertificates));
+    certificates->setEnabled(bool(context_.print));
   }
   addButton(kDeleteAll, [this] { deleteAllCommand(); });
   addButton(kCopy, [this] { copyPreviousYearCommand(); });
@@ -147,9 +147,11 @@ QWidget* AnnexListWindow::buildCertificateGroup() {
 
 void AnnexListWindow::certificatesCommand() {
   // The report side checks the numbers; the group stays open with them when it refuses.
-  if (!context_.print.salaryCertificates) return;
-  if (context_.print.salaryCertificates(this, session().scope(), certificateFrom_->text(),
-                                        certificateTo_->text()))
+  if (!context_.print) return;
+  if (context_.print({{QStringLiteral("salary-certificates"),
+                       session().scope(),
+                       {{QStringLiteral("from-number"), certificateFrom_->text()},
+                        {QStringLiteral("to-number"), certificateTo_->text()}}}}))
     certificateGroup_->hide();
 }
 
@@ -167,7 +169,7 @@ void AnnexListWindow::buildMenu() {
   item(QStringLiteral("Supprimer"), [this] { removeRow(); });
   item(QStringLiteral("Vérification"), [this] { verifyCommand(); });
   item(QStringLiteral("Imprimer"),
-       context_.print.annexListing ? std::function<void()>([this] { printCommand(); }) : nullptr);
+       context_.print ? std::function<void()>([this] { printCommand(); }) : nullptr);
   item(QStringLiteral("Fermer"), [this] { closeCommand(); });
   QTableView* grid = panel()->grid();
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -241,7 +243,10 @@ void AnnexListWindow::verifyCommand() {
 }
 
 void AnnexListWindow::printCommand() {
-  if (context_.print.annexListing) context_.print.annexListing(this, annex_.number);
+  if (context_.print)
+    context_.print({{QStringLiteral("annexe"),
+                     context_.company.scope(),
+                     {{QStringLiteral("annex"), annex_.number}}}});
 }
 
 void AnnexListWindow::deleteAllCommand() {

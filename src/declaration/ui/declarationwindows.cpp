@@ -221,7 +221,7 @@ TFrmTableaurecap::TFrmTableaurecap(ShellContext& context, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   QPushButton* printTable = button(QStringLiteral("Imprimer Tableau"), this);
-  printTable->setEnabled(bool(context_.print.summaryListing));
+  printTable->setEnabled(bool(context_.print));
   connect(printTable, &QPushButton::clicked, this, &TFrmTableaurecap::printTable);
   QPushButton* close = button(QStringLiteral("Fermer"), this);
   buttons->addWidget(printTable);
@@ -310,34 +310,45 @@ QWidget* TFrmTableaurecap::buildPrintControls() {
   connect(print, &QPushButton::clicked, this, &TFrmTableaurecap::printCommand);
   connect(transmittal, &QPushButton::clicked, this, &TFrmTableaurecap::printTransmittal);
   // The prints come from the report subsystem; without it the group is shown, disabled.
-  print->setEnabled(bool(context_.print.declaration));
-  transmittal->setEnabled(bool(context_.print.transmittal));
-  group->setEnabled(context_.print.declaration || context_.print.transmittal);
+  group->setEnabled(bool(context_.print));
   return group;
 }
 
-DeclarationPrint TFrmTableaurecap::printRequest() const {
-  DeclarationPrint request;
-  for (int i = 0; i < 7; ++i) {
-    request.listings[i] = listings_[i]->isChecked();
-    request.covers[i] = covers_[i]->isChecked();
-  }
-  request.declaration = declaration_->isChecked();
+QList<DocumentRequest> TFrmTableaurecap::printRequests() const {
+  const Scope scope = context_.company.scope();
+  QList<DocumentRequest> documents;
+  const auto annexes = [&](const QString& name, const std::array<QCheckBox*, 7>& boxes) {
+    for (int i = 0; i < 7; ++i)
+      if (boxes[i]->isChecked())
+        documents.append({name, scope, {{QStringLiteral("annex"), i + 1}}});
+  };
+  annexes(QStringLiteral("annexe"), listings_);
+  annexes(QStringLiteral("cover"), covers_);
+  int kind = 1;
   for (int k = 0; k < kinds_.size(); ++k)
-    if (kinds_[k]->isChecked()) request.kind = k + 1;
-  return request;
+    if (kinds_[k]->isChecked()) kind = k + 1;
+  if (declaration_->isChecked())
+    documents.append(
+        {QStringLiteral("declaration"), scope, {{QStringLiteral("declaration-kind"), kind}}});
+  return documents;
 }
 
 void TFrmTableaurecap::printCommand() {
-  if (context_.print.declaration) context_.print.declaration(this, printRequest());
+  printDocuments(printRequests());
 }
 
 void TFrmTableaurecap::printTransmittal() {
-  if (context_.print.transmittal) context_.print.transmittal(this, date_->date());
+  printDocuments({{QStringLiteral("transmittal"),
+                   context_.company.scope(),
+                   {{QStringLiteral("date"), date_->date()}}}});
 }
 
 void TFrmTableaurecap::printTable() {
-  if (context_.print.summaryListing) context_.print.summaryListing(this);
+  printDocuments({{QStringLiteral("summary"), context_.company.scope(), {}}});
+}
+
+void TFrmTableaurecap::printDocuments(const QList<DocumentRequest>& documents) {
+  if (context_.print) context_.print(documents);
 }
 
 void TFrmTableaurecap::changeAmounts(int row) {

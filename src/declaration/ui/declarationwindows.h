@@ -76,11 +76,13 @@ class TFrmTableaurecap : public QWidget {
   void printTransmittal();
   // "Imprimer Tableau": the listing of the summary table.
   void printTable();
-  // What "Imprimer" would print now.
-  DeclarationPrint printRequest() const;
+  // What "Imprimer" would print now, in order: the checked annex listings, the checked cover
+  // pages, then the declaration of the chosen kind (1 to 5).
+  QList<DocumentRequest> printRequests() const;
 
  private:
   QWidget* buildPrintControls();
+  void printDocuments(const QList<DocumentRequest>& documents);
 
   ShellContext& context_;
   SummaryModel* model_ = nullptr;

@@ -7,10 +7,9 @@
 
 namespace sorel::ui {
 
-PickerWindow::PickerWindow(ShellContext& context, ListDefinition list,
-                           std::optional<PickerKind> kind, bool withSearch,
+PickerWindow::PickerWindow(ShellContext& context, ListDefinition list, bool withSearch,
                            const std::optional<Statement>& statement, QWidget* parent)
-    : QDialog(parent), context_(context), kind_(kind) {
+    : QDialog(parent), context_(context) {
   session_ =
       std::make_unique<ListSession>(context_.database(), std::move(list), context_.company.scope());
   if (statement)
@@ -33,10 +32,15 @@ PickerWindow::PickerWindow(ShellContext& context, ListDefinition list,
   panel_->grid()->setFocus();
 }
 
+std::optional<Row> PickerWindow::pick() {
+  chosen_.reset();
+  exec();
+  return chosen_;
+}
+
 void PickerWindow::choose(int row) {
-  const Row chosenRow = session_->row(row);
-  if (kind_) handOver(context_.pickers, *kind_, chosenRow);
-  emit chosen(chosenRow);
+  chosen_ = session_->row(row);
+  emit chosen(*chosen_);
   accept();
 }
 

@@ -224,16 +224,13 @@ void TFrmtyperetenue::closeEvent(QCloseEvent* event) {
 }
 
 TFrmtiersselect::TFrmtiersselect(ShellContext& context, QWidget* parent)
-    : PickerWindow(context, thirdPartyPicker(), PickerKind::ThirdParty, true, std::nullopt,
-                   parent) {}
+    : PickerWindow(context, thirdPartyPicker(), true, std::nullopt, parent) {}
 
 TFrmPERSONNELselect::TFrmPERSONNELselect(ShellContext& context, QWidget* parent)
-    : PickerWindow(context, personnelPicker(), PickerKind::Personnel, false, std::nullopt, parent) {
-}
+    : PickerWindow(context, personnelPicker(), false, std::nullopt, parent) {}
 
 TFrmtyperetenueselect::TFrmtyperetenueselect(ShellContext& context, const Statement& types,
                                              QWidget* parent)
-    : PickerWindow(context, withholdingTypePicker(), PickerKind::WithholdingType, false, types,
-                   parent) {}
+    : PickerWindow(context, withholdingTypePicker(), false, types, parent) {}
 
 }  // namespace sorel::ui

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "datastore/core/activecompany.h"
-#include "forms/core/printrequests.h"
 #include "report/core/documents.h"
+#include "report/core/withholdingreport.h"
 
 namespace sorel::report {
 

@@ -19,8 +19,8 @@
 #include "datastore/core/error.h"
 #include "declaration/core/summary.h"
 #include "forms/ui/messages.h"
+#include "report/core/documentregistry.h"
 #include "report/core/render.h"
-#include "report/core/withholdingprints.h"
 
 namespace sorel::ui {
 namespace {
@@ -288,78 +288,18 @@ void previewReport(QWidget* parent, const QSqlDatabase& db, const report::Prepar
 
 void registerReportPrints(ShellContext& context) {
   ShellContext* shell = &context;
-  const auto guarded = [](QWidget* parent, const std::function<void()>& print) {
-    try {
-      print();
-    } catch (const Error& error) {
-      showError(parent, error.message());
-    }
-  };
-  context.print.annexListing = [shell, guarded](QWidget* parent, int annex) {
-    guarded(parent, [&] {
-      previewReport(parent, shell->database(), report::annexListingFor(shell->company, annex));
-    });
-  };
-  context.print.declaration = [shell, guarded](QWidget* parent, const DeclarationPrint& request) {
-    guarded(parent, [&] {
-      for (int n = 1; n <= 7; ++n)
-        if (request.listings[n - 1])
-          previewReport(parent, shell->database(), report::annexListingFor(shell->company, n));
-      for (int n = 1; n <= 7; ++n)
-        if (request.covers[n - 1])
-          previewReport(parent, shell->database(), report::coverPageFor(shell->company, n));
-      if (request.declaration)
-        previewReport(parent, shell->database(),
-                      report::declarationFor(shell->database(), shell->company, request.kind));
-    });
-  };
-  context.print.transmittal = [shell, guarded](QWidget* parent, const QDate& date) {
-    guarded(parent, [&] {
-      previewReport(parent, shell->database(), report::transmittalFor(shell->company, date));
-    });
-  };
-  // The certificates and period reports of the daily withholdings: the company is the one of
-  // the window's scope (declarant code and exercise).
-  context.print.supplierCertificate = [shell, guarded](QWidget* parent, const Scope& scope,
-                                                       int numero) {
-    guarded(parent, [&] {
-      const QSqlDatabase db = shell->database();
-      previewReport(parent, db,
-                    report::supplierCertificateFor(
-                        db, openCompany(db, scope.codeSociete, scope.exercice), numero));
-    });
-  };
-  context.print.clientCertificate = [shell, guarded](QWidget* parent, int numero) {
-    guarded(parent, [&] {
-      const QSqlDatabase db = shell->database();
-      previewReport(parent, db, report::clientCertificateFor(db, numero));
-    });
-  };
-  context.print.salaryCertificates = [shell](QWidget* parent, const Scope& scope,
-                                             const QString& from, const QString& to) {
+  context.print = [shell](const QList<DocumentRequest>& documents) {
+    // The previews and messages open over the window that asked, the active one.
+    QWidget* parent = QApplication::activeWindow();
     try {
       const QSqlDatabase db = shell->database();
-      const auto [first, last] = report::orderRange(from, to);
-      previewReport(parent, db,
-                    report::salaryCertificatesFor(
-                        db, openCompany(db, scope.codeSociete, scope.exercice), first, last));
+      for (const DocumentRequest& document : documents)
+        previewReport(parent, db, report::prepareDocument(db, document));
       return true;
     } catch (const Error& error) {
       showError(parent, error.message());
       return false;
     }
-  };
-  context.print.withholdingReport = [shell, guarded](QWidget* parent,
-                                                     const WithholdingReportRequest& request) {
-    guarded(parent, [&] {
-      const QSqlDatabase db = shell->database();
-      previewReport(parent, db, report::withholdingReportFor(db, request));
-    });
-  };
-  context.print.summaryListing = [shell, guarded](QWidget* parent) {
-    guarded(parent, [&] {
-      previewReport(parent, shell->database(), report::summaryListingFor(shell->company));
-    });
   };
 }
 

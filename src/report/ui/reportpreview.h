@@ -70,8 +70,8 @@ class ReportPreview : public QDialog {
   double zoom_ = 1.0;  // 1: the page's width fits the window
 };
 
-// Fills the context's print requests with the documents of the report subsystem: each window
-// that prints calls them without knowing the reports.
+// Fills the context's print with the documents of the registry: each window that prints asks
+// for them by name without knowing the reports.
 void registerReportPrints(ShellContext& context);
 
 }  // namespace sorel::ui

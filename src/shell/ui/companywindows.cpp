@@ -118,7 +118,7 @@ EntryWindow* Tfrmsocietes::openEntry(Row row, Row originalKey) {
 }
 
 TFrmsocieteselect::TFrmsocieteselect(ShellContext& context, QWidget* parent)
-    : PickerWindow(context, companyPicker(), std::nullopt, false, std::nullopt, parent) {}
+    : PickerWindow(context, companyPicker(), false, std::nullopt, parent) {}
 
 void TFrmsocieteselect::choose(int row) {
   panel()->selectRow(row);

@@ -59,7 +59,7 @@ TFrmsaisiemaj::TFrmsaisiemaj(ShellContext& context,
   setObjectName(QStringLiteral("TFrmsaisiemaj"));
   operation_->setHeaderSource([this] { return record().row(); });
   operation_->setHeaderWritten([this](const Row& header) { headerWritten(header); });
-  binder_ = new EntryBinder(*this, context_);
+  binder_ = new EntryBinder(*this);
   binder_->addLookup(thirdPartyLookup(context_));
 
   QVBoxLayout* layout = body();

@@ -59,185 +59,100 @@ ShellContext& withCompany(ShellContext& context) {
 // ---- Lookups ---------------------------------------------------------------------------------
 
 Lookup thirdPartyLookup(ShellContext& context) {
-  return {QStringLiteral("CODE"),
-          [&context](const QString& text) {
-            return withholdings::thirdPartyByCode(context.database(), text);
-          },
-          [&context](QWidget* parent) { return new TFrmtiersselect(context, parent); },
-          PickerKind::ThirdParty, withholdings::withThirdParty};
+  return {.field = QStringLiteral("CODE"),
+          .picker = [&context](EntryWindow& entry) { return new TFrmtiersselect(context, &entry); },
+          .apply = fillRow(withholdings::withThirdParty),
+          .find =
+              [&context](const QString& text) {
+                return withholdings::thirdPartyByCode(context.database(), text);
+              }};
 }
 
 Lookup employeeLookup(ShellContext& context) {
-  return {QStringLiteral("MATRICULE"),
+  return {
+      .field = QStringLiteral("MATRICULE"),
+      .picker = [&context](EntryWindow& entry) { return new TFrmPERSONNELselect(context, &entry); },
+      .apply = fillRow(withholdings::withEmployee),
+      .find =
           [&context](const QString& text) {
             return withholdings::employeeByMatricule(context.database(), text);
-          },
-          [&context](QWidget* parent) { return new TFrmPERSONNELselect(context, parent); },
-          PickerKind::Personnel, withholdings::withEmployee};
+          }};
 }
 
 Lookup typeLookup(ShellContext& context) {
-  return {QStringLiteral("TYPERETENUE"),
-          [&context](const QString& text) {
-            return withholdings::typeByNumber(context.database(), text);
-          },
-          [&context](QWidget* parent) {
-            return new TFrmtyperetenueselect(context, withholdings::typesOfCategory({}), parent);
-          },
-          PickerKind::WithholdingType, withholdings::withType};
-}
-
-EntryBinder::EntryBinder(EntryWindow& window, ShellContext& context)
-    : QObject(&window), window_(window), context_(context) {
-  window_.setLeaveHook([this](const QString& key) { left(key); });
-}
-
-void EntryBinder::addLookup(Lookup lookup) {
-  // A row already chosen is not looked up again while its box keeps the same text.
-  if (!window_.record().originalKey().isEmpty())
-    resolved_.insert(lookup.field, window_.record().text(lookup.field).trimmed());
-  if (QWidget* box = window_.field(lookup.field)) box->installEventFilter(this);
-  QToolButton* button =
-      window_.addButtonBeside(lookup.field, QStringLiteral("…"), QStringLiteral("Choisir"));
-  button->setObjectName(QStringLiteral("Choisir") + lookup.field);
-  const QString field = lookup.field;
-  connect(button, &QToolButton::clicked, this, [this, field] {
-    for (const Lookup& l : lookups_)
-      if (l.field == field) choose(l);
-  });
-  lookups_ << std::move(lookup);
-}
-
-void EntryBinder::setComputation(std::function<Row(Row, const QString&)> compute) {
-  compute_ = std::move(compute);
-}
-
-void EntryBinder::left(const QString& key) {
-  if (compute_) {
-    window_.record().row() = compute_(window_.record().row(), key);
-    window_.showRecord();
-  }
-  for (const Lookup& lookup : lookups_)
-    if (lookup.field == key) resolve(key, false);
-}
-
-void EntryBinder::resolve(const QString& field, bool force) {
-  for (const Lookup& lookup : lookups_) {
-    if (lookup.field != field) continue;
-    const QString text = window_.record().text(field).trimmed();
-    if (!force && resolved_.contains(field) && resolved_.value(field) == text) return;
-    try {
-      if (const auto found = lookup.find(text)) {
-        window_.record().row() = lookup.apply(window_.record().row(), *found);
-        if (compute_) window_.record().row() = compute_(window_.record().row(), field);
-        window_.showRecord();
-        resolved_.insert(field, window_.record().text(field).trimmed());
-        return;
-      }
-    } catch (const Error& error) {
-      showError(&window_, error.message());
-      return;
-    }
-    // The picker opens once the focus has settled on the next field.
-    QPointer<EntryBinder> self(this);
-    QTimer::singleShot(0, this, [self, lookup] {
-      if (self) self->choose(lookup);
-    });
-    return;
-  }
-}
-
-void EntryBinder::choose(const Lookup& lookup) {
-  try {
-    std::unique_ptr<PickerWindow> picker(lookup.picker(&window_));
-    picker->exec();
-    picker.reset();
-    window_.activateWindow();
-    const auto chosen = takeChoice(context_.pickers, lookup.kind);
-    if (!chosen) return;
-    window_.record().row() = lookup.apply(window_.record().row(), *chosen);
-    if (compute_) window_.record().row() = compute_(window_.record().row(), lookup.field);
-    window_.showRecord();
-    resolved_.insert(lookup.field, window_.record().text(lookup.field).trimmed());
-  } catch (const Error& error) {
-    showError(&window_, error.message());
-  }
-}
-
-bool EntryBinder::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonDblClick)
-    for (const Lookup& lookup : lookups_)
-      if (window_.field(lookup.field) == watched) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
-          window_.record().setText(lookup.field, edit->text());
-        resolve(lookup.field, true);
-        return true;
-      }
-  return QObject::eventFilter(watched, event);
+  return {.field = QStringLiteral("TYPERETENUE"),
+          .picker =
+              [&context](EntryWindow& entry) {
+                return new TFrmtyperetenueselect(context, withholdings::typesOfCategory({}),
+                                                 &entry);
+              },
+          .apply = fillRow(withholdings::withType),
+          .find =
+              [&context](const QString& text) {
+                return withholdings::typeByNumber(context.database(), text);
+              }};
 }
 
 // ---- Print menus -----------------------------------------------------------------------------
 
 namespace {
 
-void printReport(QWidget* parent, ShellContext& context, const Scope& scope,
-                 WithholdingSource source, WithholdingReportKind kind) {
-  if (!context.print.withholdingReport) return;
+void printReport(QWidget* parent, ShellContext& context, const Scope& scope, const QString& source,
+                 const QString& kind) {
+  if (!context.print) return;
   TFrmSelDateDuAu period(parent);
   if (period.exec() != QDialog::Accepted) return;
-  WithholdingReportRequest request{source, kind, scope, period.from(), period.to(), {}, {}};
+  QVariantMap parameters{{QStringLiteral("kind"), kind},
+                         {QStringLiteral("source"), source},
+                         {QStringLiteral("from"), period.from()},
+                         {QStringLiteral("to"), period.to()}};
   // The third party or type chosen in its picker; closing the picker prints nothing.
-  if (kind == WithholdingReportKind::ThirdParty) {
+  if (kind == QLatin1String("third-party")) {
     TFrmtiersselect picker(context, parent);
-    picker.exec();
-    const auto chosen = takeChoice(context.pickers, PickerKind::ThirdParty);
+    const auto chosen = picker.pick();
     if (!chosen) return;
-    request.thirdParty = chosen->value(QStringLiteral("CODE")).toInt();
-  } else if (kind == WithholdingReportKind::ByType) {
+    parameters.insert(QStringLiteral("third-party"), chosen->value(QStringLiteral("CODE")).toInt());
+  } else if (kind == QLatin1String("by-type")) {
     TFrmtyperetenueselect picker(context, withholdings::typesOfCategory({}), parent);
-    picker.exec();
-    const auto chosen = takeChoice(context.pickers, PickerKind::WithholdingType);
+    const auto chosen = picker.pick();
     if (!chosen) return;
-    request.type = chosen->value(QStringLiteral("NUMEROTYPE")).toInt();
+    parameters.insert(QStringLiteral("type"), chosen->value(QStringLiteral("NUMEROTYPE")).toInt());
   }
-  context.print.withholdingReport(parent, request);
+  context.print({{QStringLiteral("report"), scope, parameters}});
 }
 
-QMenu* attachPrintMenu(ListWindow& window, ShellContext& context, WithholdingSource source,
+// The print menu of a daily-withholding list; source is "suppliers", "clients" or "rebates", as
+// the period reports take it.
+QMenu* attachPrintMenu(ListWindow& window, ShellContext& context, const QString& source,
                        const std::function<void()>& certificate) {
   auto* menu = new QMenu(&window);
   menu->setObjectName(QStringLiteral("MenuImprimer"));
-  const auto add = [&](const QString& caption, const std::function<void()>& action, bool offered) {
+  const bool offered = bool(context.print);
+  const auto add = [&](const QString& caption, const std::function<void()>& action) {
     QAction* entry = menu->addAction(caption);
     entry->setEnabled(offered);
     QObject::connect(entry, &QAction::triggered, &window, action);
   };
-  if (certificate)
-    add(QStringLiteral("Certificat de Retenue"), certificate,
-        source == WithholdingSource::Suppliers ? bool(context.print.supplierCertificate)
-                                               : bool(context.print.clientCertificate));
-  using K = WithholdingReportKind;
-  const bool rebates = source == WithholdingSource::Rebates;
-  const QList<std::pair<QString, K>> reports =
-      rebates ? QList<std::pair<QString, K>>{{QStringLiteral("Etat périodique des Ristournes"),
-                                              K::Periodic},
-                                             {QStringLiteral("Etat des Ristournes par Tier"),
-                                              K::ThirdParty}}
-              : QList<std::pair<QString, K>>{
-                    {QStringLiteral("Etat périodique des Retenue"), K::Periodic},
-                    {QStringLiteral("Etat des Retenues par Tier"), K::ThirdParty},
-                    {QStringLiteral("Etat des Retenue Déclarées"), K::Declared},
-                    {QStringLiteral("Etat des Retenues en Instance"), K::Pending},
-                    {QStringLiteral("Etat Par Type de Retenue"), K::ByType}};
+  if (certificate) add(QStringLiteral("Certificat de Retenue"), certificate);
+  const bool rebates = source == QLatin1String("rebates");
+  const QList<std::pair<QString, QString>> reports =
+      rebates
+          ? QList<std::pair<QString, QString>>{{QStringLiteral("Etat périodique des Ristournes"),
+                                                QStringLiteral("periodic")},
+                                               {QStringLiteral("Etat des Ristournes par Tier"),
+                                                QStringLiteral("third-party")}}
+          : QList<std::pair<QString, QString>>{
+                {QStringLiteral("Etat périodique des Retenue"), QStringLiteral("periodic")},
+                {QStringLiteral("Etat des Retenues par Tier"), QStringLiteral("third-party")},
+                {QStringLiteral("Etat des Retenue Déclarées"), QStringLiteral("declared")},
+                {QStringLiteral("Etat des Retenues en Instance"), QStringLiteral("pending")},
+                {QStringLiteral("Etat Par Type de Retenue"), QStringLiteral("by-type")}};
   ListWindow* list = &window;
   for (const auto& report : reports) {
-    const auto kind = report.second;  // a plain variable: clang captures no structured binding
-    add(
-        report.first,
-        [list, &context, source, kind] {
-          printReport(list, context, list->session().scope(), source, kind);
-        },
-        bool(context.print.withholdingReport));
+    const QString kind = report.second;  // a plain variable: clang captures no structured binding
+    add(report.first, [list, &context, source, kind] {
+      printReport(list, context, list->session().scope(), source, kind);
+    });
   }
   // The button "Imprimer" pops the menu up, by a click or a right click.
   if (QPushButton* print = window.button(QStringLiteral("Imprimer"))) {
@@ -371,9 +286,11 @@ void TFrmsaisie::buildMenus() {
   item(menu, QStringLiteral("Ajouter"), [this] { addRow(); });
   item(menu, QStringLiteral("Modifier"), [this] { modifyRow(); });
   item(menu, QStringLiteral("Supprimer"), [this] { removeRow(); });
-  QMenu* print = attachPrintMenu(*this, context_, WithholdingSource::Suppliers, [this] {
+  QMenu* print = attachPrintMenu(*this, context_, QStringLiteral("suppliers"), [this] {
     if (const auto numero = currentNumber(*this))
-      context_.print.supplierCertificate(this, session().scope(), *numero);
+      context_.print({{QStringLiteral("certificate"),
+                       session().scope(),
+                       {{QStringLiteral("operation"), *numero}}}});
   });
   print->setTitle(QStringLiteral("Imprimer"));
   menu->addMenu(print);
@@ -514,7 +431,7 @@ EntryWindow* WithholdingListWindow::openEntry(Row row, Row originalKey) {
   auto* window = new EntryWindow(entry_, tableColumns(session().database(), entry_.table),
                                  std::move(row), std::move(originalKey), save, this);
   window->setObjectName(entryClass_);
-  auto* binder = new EntryBinder(*window, context_);
+  auto* binder = new EntryBinder(*window);
   bind(*binder);
   showEntryInFrame(window, this);
   return window;
@@ -555,7 +472,7 @@ Tfrmristourne::Tfrmristourne(ShellContext& context, QWidget* parent)
     : WithholdingListWindow(context, withholdings::rebateList(), withholdings::rebateEntry(),
                             printOnly(), QStringLiteral("TFrmristournemaj"), parent) {
   setObjectName(QStringLiteral("Tfrmristourne"));
-  attachPrintMenu(*this, context_, WithholdingSource::Rebates, nullptr);
+  attachPrintMenu(*this, context_, QStringLiteral("rebates"), nullptr);
 }
 
 void Tfrmristourne::bind(EntryBinder& binder) {
@@ -566,8 +483,10 @@ TFrmsaisieclient::TFrmsaisieclient(ShellContext& context, QWidget* parent)
     : WithholdingListWindow(context, withholdings::clientList(), withholdings::clientEntry(),
                             printOnly(), QStringLiteral("Tfrmsaisieclientmaj"), parent) {
   setObjectName(QStringLiteral("TFrmsaisieclient"));
-  attachPrintMenu(*this, context_, WithholdingSource::Clients, [this] {
-    if (const auto numero = currentNumber(*this)) context_.print.clientCertificate(this, *numero);
+  attachPrintMenu(*this, context_, QStringLiteral("clients"), [this] {
+    if (const auto numero = currentNumber(*this))
+      context_.print(
+          {{QStringLiteral("client-certificate"), {}, {{QStringLiteral("number"), *numero}}}});
   });
 }
 

@@ -5,9 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "forms/core/pickerslots.h"
+#include "forms/ui/entrybinder.h"
 #include "forms/ui/listwindow.h"
-#include "forms/ui/pickerwindow.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -19,43 +18,6 @@ class CommandHost;
 // Gives the main window's daily-withholding commands (TFrmsaisie, TFrmretenuespersonnel,
 // Tfrmristourne, TFrmsaisieclient) their windows.
 void registerWithholdingCommands(CommandHost& main);
-
-// A box whose text names a row of another table (a third party's code, an employee's number, a
-// type): when it is left with a new text, or double-clicked, the row is looked up; when the box
-// is empty or names nothing, the picker opens. The chosen row fills the entry's row.
-struct Lookup {
-  QString field;
-  std::function<std::optional<Row>(const QString& text)> find;
-  std::function<PickerWindow*(QWidget* parent)> picker;
-  PickerKind kind;
-  std::function<Row(Row row, const Row& chosen)> apply;
-};
-
-// Binds an entry window to its lookups and to what leaving a field computes.
-class EntryBinder : public QObject {
-  Q_OBJECT
-
- public:
-  EntryBinder(EntryWindow& window, ShellContext& context);
-  EntryWindow& window() const { return window_; }
-  void addLookup(Lookup lookup);
-  void setComputation(std::function<Row(Row row, const QString& field)> compute);
-  // Looks the field's text up now (the picker when it names nothing).
-  void resolve(const QString& field, bool force);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void left(const QString& key);
-  void choose(const Lookup& lookup);
-
-  EntryWindow& window_;
-  ShellContext& context_;
-  QList<Lookup> lookups_;
-  QHash<QString, QString> resolved_;  // field -> the text last looked up
-  std::function<Row(Row, const QString&)> compute_;
-};
 
 // The lookups of the third party ("Code Tiers"), the employee ("Matricule") and the type.
 Lookup thirdPartyLookup(ShellContext& context);

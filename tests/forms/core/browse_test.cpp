@@ -9,7 +9,6 @@
 #include "datastore/core/tablecolumns.h"
 #include "forms/core/entrydefinition.h"
 #include "forms/core/listsession.h"
-#include "forms/core/pickerslots.h"
 #include "reference/core/referencelists.h"
 #include "support/modelwatch.h"
 #include "support/testdatabase.h"
@@ -315,26 +314,6 @@ TEST(EntryTypingTest, NumbersDatesAndShownTexts) {
   EXPECT_EQ(valueFromText(amount, QStringLiteral("1\u00a0234,5")), QVariant(1234.5));
   EXPECT_EQ(fieldText(&name, QStringLiteral(" ALI   ")), QStringLiteral(" ALI"));
   EXPECT_EQ(fieldText(&name, QVariant()), QString());
-}
-
-TEST(PickerSlotsTest, PickersHandOverAndCallersConsumeOnce) {
-  const Row type{{QStringLiteral("NUMEROTYPE"), 12}, {QStringLiteral("TAUX"), 1.5}};
-  const Row third{{QStringLiteral("CODE"), 7}};
-  PickerSlots pickers;
-  EXPECT_FALSE(takeChoice(pickers, PickerKind::ThirdParty));
-
-  handOver(pickers, PickerKind::ThirdParty, third);
-  EXPECT_EQ(pickers.PickerResult, 1000);
-  EXPECT_EQ(takeChoice(pickers, PickerKind::ThirdParty), third);
-  EXPECT_EQ(pickers.PickerResult, 5);
-  EXPECT_FALSE(takeChoice(pickers, PickerKind::Personnel));
-
-  handOver(pickers, PickerKind::WithholdingType, type);
-  EXPECT_EQ(pickers.TypePickerFlag, 1000);
-  EXPECT_EQ(pickers.PickerResult, 12);
-  EXPECT_DOUBLE_EQ(pickers.TypePickerRate, 1.5);
-  EXPECT_EQ(takeChoice(pickers, PickerKind::WithholdingType), type);
-  EXPECT_EQ(pickers.TypePickerFlag, 5);
 }
 
 }  // namespace

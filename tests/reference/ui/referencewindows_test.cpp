@@ -111,31 +111,34 @@ class ReferenceWindowsTest : public QObject {
              QStringLiteral("1234567A     "));
   }
 
-  void doubleClickInAPickerHandsTheRowOver() {
+  void doubleClickInAPickerGivesItsRowBack() {
     test::TestDatabase base;
     runQuery(base.db(), QStringLiteral("INSERT INTO TIERS (CODE, IDENTIFIANT) VALUES (3, 'B')"));
     runQuery(base.db(), QStringLiteral("INSERT INTO TIERS (CODE, IDENTIFIANT) VALUES (7, 'A')"));
     ShellContext context{&base.data()};
+    // Double-clicks the first row of the picker once it shows.
+    const auto doubleClickFirst = [](ui::PickerWindow& picker) {
+      QTimer::singleShot(0, &picker, [&picker] {
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        test::doubleClick(picker.panel()->grid(), 0);
+      });
+    };
     ui::TFrmtiersselect picker(context);
-    picker.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picker));
-    QTableView* grid = picker.panel()->grid();
-    test::doubleClick(grid, 0);
+    doubleClickFirst(picker);
+    const std::optional<Row> chosen = picker.pick();
     QCOMPARE(picker.result(), int(QDialog::Accepted));
-    QCOMPARE(context.pickers.PickerResult, 1000);
-    const auto chosen = takeChoice(context.pickers, PickerKind::ThirdParty);
     QVERIFY(chosen);
     QCOMPARE(chosen->value(QStringLiteral("CODE")).toInt(), 7);  // ordered by identifier
 
     ui::TFrmtyperetenueselect types(context, typesOfAnnex(2));
-    types.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&types));
-    grid = types.panel()->grid();
     const Row first = types.currentRow();
     QCOMPARE(first.value(QStringLiteral("ANNEXE")).toInt(), 2);
-    test::doubleClick(grid, 0);
-    QCOMPARE(context.pickers.TypePickerFlag, 1000);
-    QCOMPARE(context.pickers.PickerResult, first.value(QStringLiteral("NUMEROTYPE")).toInt());
+    doubleClickFirst(types);
+    QVERIFY(types.pick() == std::optional<Row>(first));
+
+    // Closed without a choice, even after an earlier one: nothing comes back.
+    QTimer::singleShot(0, &types, [&types] { types.reject(); });
+    QVERIFY(!types.pick());
   }
 
   void titleClicksAndSearchesOnAnEmptyPickerKeepItsModelSound() {

@@ -1,15 +1,18 @@
-// Every document sorel-cli prints, over verified rows whose amounts are not exact in binary and
-// whose texts fill their columns: each one prints, and every amount reads "# ##0.000".
+// Every document of the registry, printed by sorel-cli over verified rows whose amounts are not
+// exact in binary and whose texts fill their columns: each one prints, and every amount reads
+// "# ##0.000".
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "annexes/core/annexdescriptor.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
+#include "report/core/documentregistry.h"
 #include "support/testdatabase.h"
 #include "support/withholdingsfixture.h"
 
@@ -71,31 +74,33 @@ TEST(EveryDocument, PrintsOverInexactAmountsAndFullTexts) {
   cli(QStringList{QStringLiteral("verify")} + company);
   ASSERT_GT(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEIV")).toInt(), 0);
 
-  QList<QStringList> documents;
+  // The words after "print" for each document of the registry; a document added without its
+  // cases here fails.
+  QMap<QString, QList<QStringList>> cases;
   for (int n = 1; n <= 7; ++n) {
-    documents << QStringList{QStringLiteral("annexe"), QString::number(n)} + company;
-    documents << QStringList{QStringLiteral("cover"), QString::number(n)} + company;
+    cases[QStringLiteral("annexe")] << QStringList{QString::number(n)} + company;
+    cases[QStringLiteral("cover")] << QStringList{QString::number(n)} + company;
   }
-  documents << QStringList{QStringLiteral("declaration")} + company
-            << QStringList{QStringLiteral("summary")} + company
-            << QStringList{QStringLiteral("transmittal"), QStringLiteral("--date"),
-                           QStringLiteral("2024-01-09")} +
-                   company
-            << QStringList{QStringLiteral("certificate"), QStringLiteral("--operation"),
-                           QString::number(data.operations[0].numero)} +
-                   company
-            << QStringList{QStringLiteral("client-certificate"), QStringLiteral("--number"),
-                           QString::number(data.clientWithholding)}
-            << QStringList{QStringLiteral("salary-certificates"), QStringLiteral("--from-number"),
-                           QStringLiteral("1"), QStringLiteral("--to-number"),
-                           QStringLiteral("99")} +
-                   company;
+  cases[QStringLiteral("declaration")] << company;
+  cases[QStringLiteral("summary")] << company;
+  cases[QStringLiteral("transmittal")]
+      << QStringList{QStringLiteral("--date"), QStringLiteral("2024-01-09")} + company;
+  cases[QStringLiteral("certificate")]
+      << QStringList{QStringLiteral("--operation"), QString::number(data.operations[0].numero)} +
+             company;
+  cases[QStringLiteral("client-certificate")]
+      << QStringList{QStringLiteral("--number"), QString::number(data.clientWithholding)};
+  cases[QStringLiteral("salary-certificates")]
+      << QStringList{QStringLiteral("--from-number"), QStringLiteral("1"),
+                     QStringLiteral("--to-number"), QStringLiteral("99")} +
+             company;
   const auto report = [&](const char* kind, const char* source, const QStringList& more = {}) {
-    documents << QStringList{QStringLiteral("report"),   QLatin1String(kind),
-                             QStringLiteral("--source"), QLatin1String(source),
-                             QStringLiteral("--from"),   QStringLiteral("2023-01-01"),
-                             QStringLiteral("--to"),     QStringLiteral("2023-12-31")} +
-                     company + more;
+    cases[QStringLiteral("report")]
+        << QStringList{QLatin1String(kind),          QStringLiteral("--source"),
+                       QLatin1String(source),        QStringLiteral("--from"),
+                       QStringLiteral("2023-01-01"), QStringLiteral("--to"),
+                       QStringLiteral("2023-12-31")} +
+               company + more;
   };
   for (const char* source : {"suppliers", "clients"})
     for (const char* kind : {"periodic", "declared", "pending"}) report(kind, source);
@@ -106,6 +111,12 @@ TEST(EveryDocument, PrintsOverInexactAmountsAndFullTexts) {
   report("periodic", "rebates");
   report("third-party", "rebates",
          {QStringLiteral("--third-party"), QString::number(data.naturalPerson)});
+  QList<QStringList> documents;
+  for (const DocumentEntry& entry : documentRegistry()) {
+    EXPECT_TRUE(cases.contains(entry.name)) << "no case for " << entry.name.toStdString();
+    for (const QStringList& words : cases.value(entry.name))
+      documents << QStringList{entry.name} + words;
+  }
 
   // An amount printed raw ("2250,6299999999997") or without its thousands ("2500,700").
   const QRegularExpression raw(QStringLiteral(R"((\d,\d{4,}|(^|\s)-?\d{4,},\d{3}(\s|$)))"),

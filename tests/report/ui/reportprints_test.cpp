@@ -69,10 +69,14 @@ class ReportPrintsTest : public QObject {
     window.findChild<QCheckBox*>(QStringLiteral("CheckBox17"))->setChecked(true);
     const QList<QRadioButton*> kinds = window.findChildren<QRadioButton*>();
     kinds.at(1)->setChecked(true);
-    const DeclarationPrint request = window.printRequest();
-    QCOMPARE(request.kind, 2);
-    QVERIFY(request.declaration);
-    for (int i = 0; i < 7; ++i) QVERIFY(request.listings[i] && request.covers[i]);
+    const QList<DocumentRequest> documents = window.printRequests();
+    QCOMPARE(documents.size(), 15);
+    for (int i = 0; i < 14; ++i) {
+      QCOMPARE(documents[i].name, i < 7 ? QStringLiteral("annexe") : QStringLiteral("cover"));
+      QCOMPARE(documents[i].parameters.value(QStringLiteral("annex")).toInt(), i % 7 + 1);
+    }
+    QCOMPARE(documents.last().name, QStringLiteral("declaration"));
+    QCOMPARE(documents.last().parameters.value(QStringLiteral("declaration-kind")).toInt(), 2);
 
     // Fifteen previews, one after the other: seven listings, seven cover pages, the declaration.
     PreviewCloser closer;

@@ -20,9 +20,11 @@
 #include "datastore/core/sql.h"
 #include "forms/ui/entrywindow.h"
 #include "forms/ui/listwindow.h"
+#include "forms/ui/pickerwindow.h"
 #include "shell/ui/everycommand.h"
 #include "shell/ui/tfrmmain.h"
 #include "support/testdatabase.h"
+#include "support/widgettesting.h"
 #include "support/withholdingsfixture.h"
 
 using namespace sorel;
@@ -117,6 +119,19 @@ struct Desk {
           }
       }
     return nullptr;
+  }
+  // The keys of the fields of a new row's entry window (from the list the command opens) that
+  // are wanted; empty when no entry window opens.
+  QStringList fieldsOf(const QString& key,
+                       const std::function<bool(QWidget* editor, ui::EntryWindow* entry)>& wanted) {
+    ModalAnswers answers;
+    QStringList keys;
+    if (ui::EntryWindow* probe = newEntry(key))
+      for (const EntryField& field : probe->definition().fields)
+        if (QWidget* editor = probe->field(field.key()); editor && wanted(editor, probe))
+          keys << field.key();
+    closeAll();
+    return keys;
   }
   void closeAll() {
     ModalAnswers answers;
@@ -248,6 +263,74 @@ class EveryWindowTest : public QObject {
     }
   }
 
+  // Every field of every entry window with a picker beside it, the picker opened by F4 (which
+  // presses its "…" button) and by a double-click in the field: the row double-clicked in the
+  // picker comes back to the entry that opened it and fills its row, without a message.
+  void everyPickerGivesItsRowToTheEntryThatOpenedIt() {
+    Desk desk;
+    QSet<QString> walked;
+    for (const auto& [key, name] : desk.lists()) {
+      const QStringList fields = desk.fieldsOf(key, [](QWidget* editor, ui::EntryWindow*) {
+        return editor->toolTip().contains(QStringLiteral("F4 : "));
+      });
+      for (const QString& field : fields)
+        for (const bool byF4 : {true, false}) {
+          const QString what =
+              QStringLiteral("%1, %2, %3")
+                  .arg(key, field, byF4 ? QStringLiteral("F4") : QStringLiteral("double-clic"));
+          QPointer<ui::EntryWindow> entry = desk.newEntry(key);
+          QVERIFY2(entry, qPrintable(what));
+          entry->activateWindow();
+          QVERIFY(QTest::qWaitForWindowActive(entry->window()));
+          const Row before = entry->record().row();
+          // The picker's first row, double-clicked once the picker shows; any message is kept.
+          Row chosen;
+          QStringList messages;
+          QTimer picking;
+          picking.callOnTimeout([&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* picker = qobject_cast<ui::PickerWindow*>(modal);
+                picker && picker->isVisible() && chosen.isEmpty()) {
+              chosen = picker->panel()->session().row(0);
+              if (chosen.isEmpty()) {
+                messages << picker->windowTitle() + QStringLiteral(" : aucune ligne");
+                picker->reject();
+              } else {
+                test::doubleClick(picker->panel()->grid(), 0);
+              }
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+              messages << box->text();
+              box->reject();
+            }
+          });
+          picking.start(20);
+          QWidget* editor = entry->field(field);
+          editor->setFocus(Qt::OtherFocusReason);
+          if (byF4)
+            QTest::keyClick(editor, Qt::Key_F4);
+          else
+            QTest::mouseDClick(editor, Qt::LeftButton);
+          QTRY_VERIFY2(!chosen.isEmpty() || !messages.isEmpty(), qPrintable(what));
+          QVERIFY2(messages.isEmpty(),
+                   qPrintable(what + QStringLiteral(" : ") + messages.join(u'|')));
+          // A value of the chosen row now in the entry's row, which changed.
+          const Row after = entry->record().row();
+          bool carried = false;
+          for (const QVariant& value : chosen)
+            for (const QVariant& mine : after)
+              carried |= !value.toString().trimmed().isEmpty() &&
+                         mine.toString().trimmed() == value.toString().trimmed();
+          QVERIFY2(after != before && carried, qPrintable(what));
+          walked << field;
+          entry->closeWith(ui::EntryWindow::Result::Cancelled);
+          desk.closeAll();
+        }
+    }
+    // The third-party, employee, type and beneficiary pickers were among them.
+    for (const char* field : {"CODE", "MATRICULE", "TYPERETENUE", "IDENTIFIANTBENEFICIAIRE"})
+      QVERIFY2(walked.contains(QLatin1String(field)), field);
+  }
+
   // In every entry window, an impossible date in each date field is refused when left, naming
   // the field; then whichever way the window is left (Annuler, the close box, Escape, F10 then
   // the close box, quitting) nothing crashes and nothing is saved, and the question about
@@ -266,18 +349,11 @@ class EveryWindowTest : public QObject {
                 {Quit, "quitter", true}};
     int checked = 0;
     for (const auto& [key, name] : desk.lists()) {
-      QStringList dates;
-      {
-        ModalAnswers answers;
-        ui::EntryWindow* probe = desk.newEntry(key);
-        QVERIFY2(probe, qPrintable(key));
-        for (const EntryField& field : probe->definition().fields)
-          if (auto* edit = qobject_cast<QLineEdit*>(probe->field(field.key()));
-              edit && !edit->inputMask().isEmpty() && !edit->isReadOnly() &&
-              edit->isVisibleTo(probe))
-            dates << field.key();
-        desk.closeAll();
-      }
+      const QStringList dates = desk.fieldsOf(key, [](QWidget* editor, ui::EntryWindow* entry) {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        return edit && !edit->inputMask().isEmpty() && !edit->isReadOnly() &&
+               edit->isVisibleTo(entry);
+      });
       for (const QString& date : dates)
         for (const auto& w : ways) {
           const QString what = QStringLiteral("%1, %2, %3").arg(key, date, QLatin1String(w.name));

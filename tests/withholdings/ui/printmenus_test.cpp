@@ -18,8 +18,8 @@
 #include "datastore/core/recordstore.h"
 #include "forms/ui/messages.h"
 #include "forms/ui/pickerwindow.h"
+#include "report/core/documentregistry.h"
 #include "report/core/render.h"
-#include "report/core/withholdingprints.h"
 #include "support/testdatabase.h"
 #include "support/widgettesting.h"
 #include "support/withholdingsfixture.h"
@@ -52,47 +52,36 @@ QString contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The fixture, a context whose print hooks write text files, and what they were asked.
+// The fixture, a context whose printing writes the documents asked for as text files, and what
+// it was asked.
 struct Printing {
   Printing() : context{&base.data(), {}, {}} {
     context.company = openCompany(base.db(), data.scope.codeSociete, data.scope.exercice);
     const QSqlDatabase db = base.db();
-    context.print.withholdingReport = [this, db](QWidget*, const WithholdingReportRequest& r) {
-      requests << r;
-      report::writeTextFile(report::withholdingReportFor(db, r), db, path());
-    };
-    context.print.supplierCertificate = [this, db](QWidget*, const Scope& scope, int numero) {
-      certificates << numero;
-      report::writeTextFile(report::supplierCertificateFor(
-                                db, openCompany(db, scope.codeSociete, scope.exercice), numero),
-                            db, path());
-    };
-    context.print.clientCertificate = [this, db](QWidget*, int numero) {
-      certificates << numero;
-      report::writeTextFile(report::clientCertificateFor(db, numero), db, path());
-    };
-    context.print.salaryCertificates = [this, db](QWidget* parent, const Scope& scope,
-                                                  const QString& from, const QString& to) {
+    context.print = [this, db](const QList<DocumentRequest>& documents) {
       try {
-        const auto [a, b] = report::orderRange(from, to);
-        report::writeTextFile(report::salaryCertificatesFor(
-                                  db, openCompany(db, scope.codeSociete, scope.exercice), a, b),
-                              db, path());
+        for (const DocumentRequest& document : documents) {
+          requests << document;
+          report::writeTextFile(report::prepareDocument(db, document), db, path());
+        }
         return true;
       } catch (const Error& error) {
-        ui::showError(parent, error.message());
+        ui::showError(nullptr, error.message());
         return false;
       }
     };
   }
   QString path() const { return dir.filePath(QStringLiteral("printed.txt")); }
+  // The parameter of the last document asked for.
+  QVariant last(const char* name) const {
+    return requests.last().parameters.value(QLatin1String(name));
+  }
 
   test::TestDatabase base;
   test::WithholdingsFixture data{base};
   ShellContext context;
   QTemporaryDir dir;
-  QList<WithholdingReportRequest> requests;
-  QList<int> certificates;
+  QList<DocumentRequest> requests;
 };
 
 QAction* action(QWidget& window, const QString& caption) {
@@ -180,15 +169,16 @@ class PrintMenusTest : public QObject {
     });
     action(list, captions[2])->trigger();
     QCOMPARE(p.requests.size(), 1);
-    const WithholdingReportRequest& r = p.requests[0];
-    QCOMPARE(r.kind, WithholdingReportKind::ThirdParty);
-    QCOMPARE(r.source, WithholdingSource::Suppliers);
+    const DocumentRequest& r = p.requests[0];
+    QCOMPARE(r.name, QStringLiteral("report"));
+    QCOMPARE(p.last("kind").toString(), QStringLiteral("third-party"));
+    QCOMPARE(p.last("source").toString(), QStringLiteral("suppliers"));
     QCOMPARE(r.scope.codeSociete, p.data.scope.codeSociete);
     QCOMPARE(r.scope.exercice, p.data.scope.exercice);
-    QCOMPARE(r.from, QDate(2023, 1, 1));
-    QCOMPARE(r.to, QDate(2023, 12, 31));
-    QVERIFY(r.thirdParty.has_value());
-    const QString name = p.data.thirdParty(p.base, *r.thirdParty)
+    QCOMPARE(p.last("from").toDate(), QDate(2023, 1, 1));
+    QCOMPARE(p.last("to").toDate(), QDate(2023, 12, 31));
+    QVERIFY(r.parameters.contains(QStringLiteral("third-party")));
+    const QString name = p.data.thirdParty(p.base, p.last("third-party").toInt())
                              .value(QStringLiteral("NOMBENEFICIAIRE"))
                              .toString()
                              .trimmed();
@@ -198,10 +188,11 @@ class PrintMenusTest : public QObject {
     // The certificate of the current operation.
     list.panel()->grid()->setFocus();
     action(list, captions[0])->trigger();
-    QCOMPARE(p.certificates.size(), 1);
+    QCOMPARE(p.requests.size(), 2);
+    QCOMPARE(p.requests.last().name, QStringLiteral("certificate"));
     const int current =
         list.session().row(list.panel()->currentRow()).value(QStringLiteral("NUMERO")).toInt();
-    QCOMPARE(p.certificates[0], current);
+    QCOMPARE(p.last("operation").toInt(), current);
     QVERIFY(contents(p.path()).contains(QStringLiteral("CERTIFICAT DE RETENUE A LA SOURCE")));
   }
 
@@ -214,13 +205,14 @@ class PrintMenusTest : public QObject {
     answerPeriod();
     action(rebates, QStringLiteral("Etat périodique des Ristournes"))->trigger();
     QCOMPARE(p.requests.size(), 1);
-    QCOMPARE(p.requests[0].source, WithholdingSource::Rebates);
+    QCOMPARE(p.last("source").toString(), QStringLiteral("rebates"));
     QVERIFY(contents(p.path()).contains(QStringLiteral("Etat Périodique des Ristournes")));
 
     ui::TFrmsaisieclient clients(p.context);
     clients.show();
     action(clients, QStringLiteral("Certificat de Retenue"))->trigger();
-    QCOMPARE(p.certificates, QList<int>{p.data.clientWithholding});
+    QCOMPARE(p.requests.last().name, QStringLiteral("client-certificate"));
+    QCOMPARE(p.last("number").toInt(), p.data.clientWithholding);
     QVERIFY(contents(p.path()).contains(QStringLiteral("FACT V-2023-014")));
   }
 
