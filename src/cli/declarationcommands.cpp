@@ -49,10 +49,7 @@ int check(const Arguments& args, QTextStream& out) {
   data.open();
   const declaration::CheckReport report =
       declaration::check(data.database(), companyOf(args, data));
-  for (const declaration::Problem& problem : report.errors)
-    out << QStringLiteral("Erreur : ") << problem.text() << '\n';
-  for (const declaration::Problem& problem : report.warnings)
-    out << QStringLiteral("Avertissement : ") << problem.text() << '\n';
+  for (const QString& line : problemLines(report.errors, report.warnings)) out << line << '\n';
   out << QStringLiteral("%1 erreur(s), %2 avertissement(s)\n")
              .arg(report.errors.size())
              .arg(report.warnings.size());

@@ -5,20 +5,11 @@
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::annexes {
 namespace {
-
-QString inScope(const AnnexDescriptor& annex,
-                const QString& exercise = QStringLiteral("exercice")) {
-  return QStringLiteral("%1 = :codesociete AND EXERCICE = :%2").arg(annex.companyColumn, exercise);
-}
-
-QVariantMap parameters(const Scope& scope) {
-  return {{QStringLiteral("codesociete"), scope.codeSociete},
-          {QStringLiteral("exercice"), scope.exercice}};
-}
 
 QString previousExercise(const AnnexDescriptor& annex, const Scope& scope) {
   bool ok = false;
@@ -37,11 +28,11 @@ QList<QVariant> totals(const QSqlDatabase& db, const AnnexDescriptor& annex, con
   for (const TotalField& total : annex.totals)
     fields << (total.column.isEmpty() ? QStringLiteral("COUNT(*)")
                                       : QStringLiteral("COALESCE(SUM(%1), 0e0)").arg(total.column));
-  QSqlQuery query =
-      runQuery(db,
-               QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                   .arg(fields.join(QStringLiteral(", ")), annex.table, inScope(annex)),
-               parameters(scope));
+  QSqlQuery query = runQuery(
+      db,
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+          .arg(fields.join(QStringLiteral(", ")), annex.table, scopeCondition(annex.companyColumn)),
+      scopeParameters(scope));
   QList<QVariant> values;
   nextRecord(query);
   for (qsizetype i = 0; i < annex.totals.size(); ++i)
@@ -52,7 +43,7 @@ QList<QVariant> totals(const QSqlDatabase& db, const AnnexDescriptor& annex, con
 
 int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
   requireCompany(scope);
-  QVariantMap p = parameters(scope);
+  QVariantMap p = scopeParameters(scope);
   p.insert(QStringLiteral("previous"), previousExercise(annex, scope));
 
   // The copies: last year's row in the active exercise, the cleared columns; the store adds
@@ -76,8 +67,12 @@ int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const
                                "%4 ; aucune ligne n'a été copiée.")
                     .arg(annex.name, taken.toString(),
                          p.value(QStringLiteral("previous")).toString(), scope.exercice));
-  const int copied = BulkWriter(db, annex.table)
-                         .insertSelected(copies, inScope(annex, QStringLiteral("previous")), p);
+  const int copied =
+      BulkWriter(db, annex.table)
+          .insertSelected(
+              copies,
+              QStringLiteral("%1 = :codesociete AND EXERCICE = :previous").arg(annex.companyColumn),
+              p);
   transaction.commit();
   return copied;
 }
@@ -85,7 +80,8 @@ int copyPreviousYear(const QSqlDatabase& db, const AnnexDescriptor& annex, const
 int deleteAll(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {
   requireCompany(scope);
   Transaction transaction(db);
-  const int deleted = BulkWriter(db, annex.table).remove(inScope(annex), parameters(scope));
+  const int deleted = BulkWriter(db, annex.table)
+                          .remove(scopeCondition(annex.companyColumn), scopeParameters(scope));
   transaction.commit();
   return deleted;
 }
@@ -94,11 +90,12 @@ int deleteRows(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope
                const QList<int>& numbers) {
   Transaction transaction(db);
   BulkWriter writer(db, annex.table);
-  QVariantMap p = parameters(scope);
+  QVariantMap p = scopeParameters(scope);
   int deleted = 0;
   for (int number : numbers) {
     p.insert(QStringLiteral("numero"), number);
-    deleted += writer.remove(inScope(annex) + QStringLiteral(" AND NUMEROORDRE = :numero"), p);
+    deleted += writer.remove(
+        scopeCondition(annex.companyColumn) + QStringLiteral(" AND NUMEROORDRE = :numero"), p);
   }
   transaction.commit();
   return deleted;

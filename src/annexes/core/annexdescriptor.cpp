@@ -41,6 +41,13 @@ const AnnexDescriptor& annex(int number) {
   return *allAnnexes().at(number - 1);
 }
 
+QString romanNumeral(int number) {
+  static const QStringList numerals{
+      QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV"),
+      QStringLiteral("V"), QStringLiteral("VI"), QStringLiteral("VII")};
+  return numerals.value(number - 1);
+}
+
 QList<AnnexColumn> parseColumns(const QStringList& declarations) {
   static const QRegularExpression text(QStringLiteral(R"(^(VAR)?CHAR\((\d+)\)$)"));
   QList<AnnexColumn> columns;
@@ -83,8 +90,7 @@ QStringList beneficiarySpreadsheet(const QStringList& own) {
 }
 
 AnnexDescriptor beneficiaryAnnex(int number) {
-  static const char* const roman[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
-  const QString numeral = QString::fromLatin1(roman[number - 1]);
+  const QString numeral = romanNumeral(number);
   AnnexDescriptor a;
   a.number = number;
   a.name = QStringLiteral("Annexe ") + numeral;

@@ -146,4 +146,7 @@ struct AnnexDescriptor {
 const QList<const AnnexDescriptor*>& allAnnexes();  // I..VII in order
 const AnnexDescriptor& annex(int number);           // 1..7; throws Error otherwise
 
+// The numeral of an annex, "I" to "VII" for 1 to 7 ("Annexe IV", table ANNEXEIV); empty outside.
+QString romanNumeral(int number);
+
 }  // namespace sorel::annexes

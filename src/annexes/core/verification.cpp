@@ -3,6 +3,7 @@
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::annexes {
@@ -30,15 +31,6 @@ QList<Assignment> verificationAssignments(const AnnexDescriptor& annex) {
   return assignments;
 }
 
-QString scopeCondition(const AnnexDescriptor& annex) {
-  return QStringLiteral("%1 = :codesociete AND EXERCICE = :exercice").arg(annex.companyColumn);
-}
-
-QVariantMap scopeParameters(const Scope& scope) {
-  return {{QStringLiteral("codesociete"), scope.codeSociete},
-          {QStringLiteral("exercice"), scope.exercice}};
-}
-
 }  // namespace
 
 QString verifiedSelect(const QSqlDatabase& db, const AnnexDescriptor& annex) {
@@ -54,7 +46,7 @@ QString verifiedSelect(const QSqlDatabase& db, const AnnexDescriptor& annex) {
       fields << column.name;
   }
   return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY NUMEROORDRE")
-      .arg(fields.join(QStringLiteral(", ")), annex.table, scopeCondition(annex));
+      .arg(fields.join(QStringLiteral(", ")), annex.table, scopeCondition(annex.companyColumn));
 }
 
 void applyVerification(const AnnexDescriptor& annex, Row& row) {
@@ -66,9 +58,9 @@ int verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& sc
   requireExercise(scope.exercice);
   try {
     Transaction transaction(db);
-    const int changed =
-        BulkWriter(db, annex.table)
-            .update(verificationAssignments(annex), scopeCondition(annex), scopeParameters(scope));
+    const int changed = BulkWriter(db, annex.table)
+                            .update(verificationAssignments(annex),
+                                    scopeCondition(annex.companyColumn), scopeParameters(scope));
     transaction.commit();
     return changed;
   } catch (const Error& error) {

@@ -2,6 +2,7 @@
 
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::building {
@@ -28,12 +29,11 @@ void AnnexWriter::insert(Row& row, const QString& context) {
 
 QList<int> existingNumbers(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex,
                            const Scope& scope) {
-  QSqlQuery query = runQuery(db,
-                             QStringLiteral("SELECT NUMEROORDRE FROM %1 WHERE %2 = :codesociete "
-                                            "AND EXERCICE = :exercice ORDER BY NUMEROORDRE")
-                                 .arg(annex.table, annex.companyColumn),
-                             {{QStringLiteral("codesociete"), scope.codeSociete},
-                              {QStringLiteral("exercice"), scope.exercice}});
+  QSqlQuery query =
+      runQuery(db,
+               QStringLiteral("SELECT NUMEROORDRE FROM %1 WHERE %2 ORDER BY NUMEROORDRE")
+                   .arg(annex.table, scopeCondition(annex.companyColumn)),
+               scopeParameters(scope));
   QList<int> numbers;
   while (nextRecord(query)) numbers.append(query.value(0).toInt());
   return numbers;

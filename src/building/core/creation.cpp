@@ -14,13 +14,12 @@
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/values.h"
 
 namespace sorel::building {
 namespace {
-
-const char* const kRomans[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 
 QString dayText(const QDate& date) {
   return values::dateText(date);
@@ -63,7 +62,7 @@ QString groupContext(const Group& group, const CreationMapping& mapping) {
   return QStringLiteral("%1, type %2, Annexe %3")
       .arg(label(group.party))
       .arg(group.type)
-      .arg(QLatin1String(kRomans[mapping.annex - 1]));
+      .arg(annexes::romanNumeral(mapping.annex));
 }
 
 // The kind of amount a summary line 4, 5, 45, 46 (Annexe II, any kind but "6") or 6, 7
@@ -257,10 +256,9 @@ CreationPlan planCreation(const QSqlDatabase& db, const ActiveCompany& company, 
           "WHERE L.CODESOCIETE = :codesociete AND L.EXERCICE = :exercice "
           "AND L.DATERETENUE >= :datedu AND L.DATERETENUE < :apres "
           "ORDER BY L.CODE, L.TYPERETENUE, L.DATERETENUE, L.NUMERO"),
-      {{QStringLiteral("codesociete"), company.CodeSociete},
-       {QStringLiteral("exercice"), company.Exercice},
-       {QStringLiteral("datedu"), QDateTime(from, QTime(0, 0))},
-       {QStringLiteral("apres"), QDateTime(to.addDays(1), QTime(0, 0))}});
+      scopeParameters(company.scope(),
+                      {{QStringLiteral("datedu"), QDateTime(from, QTime(0, 0))},
+                       {QStringLiteral("apres"), QDateTime(to.addDays(1), QTime(0, 0))}}));
   const QSqlRecord record = query.record();
   const auto text = [&](int i) { return fieldValue(query, record, i).toString(); };
 
@@ -366,7 +364,7 @@ QString creationReport(const CreationPlan& plan, const CreationResult& result) {
     if (!any) lines << QStringLiteral("Lignes créées :");
     any = true;
     lines << QStringLiteral("  Annexe %1 : %2 ligne(s), N° %3")
-                 .arg(QLatin1String(kRomans[annex - 1]))
+                 .arg(annexes::romanNumeral(annex))
                  .arg(numbers.size())
                  .arg(numberRuns(numbers));
   }

@@ -1,5 +1,7 @@
 #include "building/core/creationmapping.h"
 
+#include "withholdings/core/recordrules.h"
+
 namespace sorel::building {
 namespace {
 
@@ -12,6 +14,9 @@ FixedValue fix(const char* column, const char* value) {
 CreationMapping map(int type, int annex, const char* gross, const char* withheld,
                     const char* rate = "", AmountKind kind = AmountKind::None,
                     QList<FixedValue> fixed = {}, char person = 0, bool nonResident = false) {
+  // The types whose detail lines must give their kind of amount require it of the group too.
+  if (kind == AmountKind::FromLines && withholdings::typesNeedingAmountKind().contains(type))
+    kind = AmountKind::Required;
   return {type,
           annex,
           QLatin1String(gross),
@@ -32,12 +37,12 @@ QList<CreationMapping> build() {
       map(1, 1, "REVENUIMPOSABLE", "RETENUEOPERES"),
       map(2, 1, "REVENUIMPOSABLE", "RETENUES20"),
       map(3, 1, "REVENUIMPOSABLE", "RETENUECONJONCTURELLE"),
-      map(4, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::Required,
+      map(4, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::FromLines,
           {fix("OPERATEURTELEPHONIQUE", "N")}, '1'),
-      map(5, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::Required,
+      map(5, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::FromLines,
           {fix("OPERATEURTELEPHONIQUE", "N")}, '2'),
-      map(6, 4, "MONTANTBRUTS", "RETENUS", "TAUXMONTANT", K::Required, {}, '1'),
-      map(7, 4, "MONTANTBRUTS", "RETENUS", "TAUXMONTANT", K::Required, {}, '2'),
+      map(6, 4, "MONTANTBRUTS", "RETENUS", "TAUXMONTANT", K::FromLines, {}, '1'),
+      map(7, 4, "MONTANTBRUTS", "RETENUS", "TAUXMONTANT", K::FromLines, {}, '2'),
       map(8, 2, "HONORAIRESERVIS", "RETENUESOPERES", "", K::FromLines,
           {fix("NONSOUMISEREGIMEREEL", "O")}),
       map(9, 2, "HONORAIRESERVIS", "RETENUESOPERES", "", K::FromLines,
@@ -93,9 +98,9 @@ QList<CreationMapping> build() {
       map(43, 4, "MONTANTBRUTS", "RETENUS", "TAUXMONTANT", K::Fixed,
           {fix("TYPEMONTANTSERVIS", "6")}, '2'),
       map(44, 4, "MONTANPARADIS", "RETENUS", "TAUXVALEURMOBILIERE", K::FromLines),
-      map(45, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::Required,
+      map(45, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::FromLines,
           {fix("OPERATEURTELEPHONIQUE", "O")}, '1'),
-      map(46, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::Required,
+      map(46, 2, "MONTANTBRUT", "RETENUESOPERES", "", K::FromLines,
           {fix("OPERATEURTELEPHONIQUE", "O")}, '2'),
       map(47, 6, "MONTANTJEUX", "RETENUEJEUX"),
       map(48, 6, "MONTANTINF20000", "RETENUEINF20000"),

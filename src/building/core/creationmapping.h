@@ -15,7 +15,8 @@ struct FixedValue {
 enum class AmountKind {
   None,       // the annex has no such column (Annexes I, III, V, VI)
   FromLines,  // the kind of the group's last line; "6" when it has none (no line reads it)
-  Required,   // the kind of the group's last line; a line without one refuses the creation
+  Required,   // FromLines for withholdings::typesNeedingAmountKind(): a line without one refuses
+              // the creation
   Fixed,      // the value given in fixed
 };
 

@@ -9,6 +9,7 @@
 #include "building/core/creation.h"
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::building {
@@ -37,8 +38,7 @@ SalariesResult annexeIFromSalaries(const QSqlDatabase& db, const ActiveCompany& 
                               "SUM(CONTRIBUTIONSOCIALE), SUM(REDEVANCECOMPENSATION) "
                               "FROM RETENUEPERSONNEL WHERE CODESOCIETE = :codesociete "
                               "AND EXERCICE = :exercice GROUP BY MATRICULE ORDER BY MATRICULE"),
-               {{QStringLiteral("codesociete"), scope.codeSociete},
-                {QStringLiteral("exercice"), scope.exercice}});
+               scopeParameters(scope));
   while (nextRecord(sums)) {
     const QString matricule = sums.value(0).toString();
     const auto sum = [&](int i) { return sums.value(i).isNull() ? 0.0 : sums.value(i).toDouble(); };

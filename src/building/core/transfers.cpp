@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "datastore/core/recordstore.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::building {
@@ -29,10 +30,8 @@ QList<PreviousTransfer> transfersMeeting(const QSqlDatabase& db, const Scope& sc
       QStringLiteral("SELECT DATEDU, DATEAU, DATETRANSFERT FROM TRANSFERTANNEXES "
                      "WHERE CODESOCIETE = :codesociete AND EXERCICE = :exercice "
                      "AND DATEDU < :apres AND DATEAU >= :datedu ORDER BY DATETRANSFERT, NUMERO"),
-      {{QStringLiteral("codesociete"), scope.codeSociete},
-       {QStringLiteral("exercice"), scope.exercice},
-       {QStringLiteral("datedu"), QDateTime(from, QTime(0, 0))},
-       {QStringLiteral("apres"), QDateTime(to.addDays(1), QTime(0, 0))}});
+      scopeParameters(scope, {{QStringLiteral("datedu"), QDateTime(from, QTime(0, 0))},
+                              {QStringLiteral("apres"), QDateTime(to.addDays(1), QTime(0, 0))}}));
   QList<PreviousTransfer> transfers;
   while (nextRecord(query))
     transfers.append(

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "datastore/core/companyrecords.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
@@ -74,13 +75,10 @@ ActiveCompany openCompany(const QSqlDatabase& db, const QString& code12, const Q
   if (code12.size() > 12)
     throw Error(QStringLiteral("Aucune société n'a le code déclarant « %1 ».").arg(code12));
   if (!exercice.isEmpty()) requireExercise(exercice);
-  QSqlQuery query = runQuery(db,
-                             QStringLiteral("SELECT * FROM SOCIETE WHERE IDENTIFIANT || CLE || "
-                                            "CATEGORIE || ETABSECONDAIRE = :code"),
-                             {{QStringLiteral("code"), code12}});
-  if (!nextRecord(query))
+  const Row row = companyByCode(db, code12);
+  if (row.isEmpty())
     throw Error(QStringLiteral("Aucune société n'a le code déclarant « %1 ».").arg(code12));
-  ActiveCompany company = activeCompanyFromRow(currentRow(query));
+  ActiveCompany company = activeCompanyFromRow(row);
   if (!exercice.isEmpty()) company.Exercice = exercice;
   requireExercise(company.Exercice);
   return company;

@@ -55,12 +55,16 @@ QVariantMap companyKey(const Row& company) {
 
 }  // namespace
 
+Row companyByCode(const QSqlDatabase& db, const QString& code12) {
+  QSqlQuery query = runQuery(db,
+                             QStringLiteral("SELECT * FROM SOCIETE WHERE IDENTIFIANT || CLE || "
+                                            "CATEGORIE || ETABSECONDAIRE = :code"),
+                             {{QStringLiteral("code"), code12}});
+  return nextRecord(query) ? currentRow(query) : Row();
+}
+
 bool companyExists(const QSqlDatabase& db, const QString& code12) {
-  return scalar(db,
-                QStringLiteral("SELECT COUNT(*) FROM SOCIETE WHERE IDENTIFIANT || CLE || "
-                               "CATEGORIE || ETABSECONDAIRE = :code"),
-                {{QStringLiteral("code"), code12}})
-             .toInt() > 0;
+  return !companyByCode(db, code12).isEmpty();
 }
 
 int deleteCompanyRecords(const QSqlDatabase& db, const Row& company) {

@@ -19,6 +19,10 @@ struct CompanyTable {
 // withholdings, the TEJ file and its journal, the journal of annex creations.
 const QList<CompanyTable>& companyTables();
 
+// The SOCIETE row of the company with this declarant code (its identifier, key, category and
+// secondary establishment, 12 characters); empty when there is none.
+Row companyByCode(const QSqlDatabase& db, const QString& code12);
+
 // Whether a company with this declarant code exists.
 bool companyExists(const QSqlDatabase& db, const QString& code12);
 

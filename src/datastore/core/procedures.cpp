@@ -4,6 +4,7 @@
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::procedures {
@@ -32,8 +33,7 @@ QList<TableCount> apurement(const QSqlDatabase& db, const Scope& scope) {
     QSqlQuery query = runQuery(db,
                                QStringLiteral("SELECT NOMTABLE, LIGNESSUPPRIMEES FROM "
                                               "APUREMENT(:codesociete, :exercice)"),
-                               {{QStringLiteral("codesociete"), scope.codeSociete},
-                                {QStringLiteral("exercice"), scope.exercice}});
+                               scopeParameters(scope));
     while (nextRecord(query))
       removed << TableCount{query.value(0).toString().trimmed(), query.value(1).toInt()};
   }

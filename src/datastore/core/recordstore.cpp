@@ -11,6 +11,7 @@
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
 #include "datastore/core/transactionmode.h"
@@ -138,17 +139,16 @@ constexpr int kTurnWaitSeconds = 1;
 // Locks the numbering row of the table's scope until the current transaction ends, after the
 // desk holding it; the first number of a scope creates the row, which holds it the same way.
 void lockNumbering(const QSqlDatabase& db, const QString& table, const Scope& scope) {
-  const QVariantMap key{{QStringLiteral("nomtable"), table},
-                        {QStringLiteral("codesociete"), scope.codeSociete},
-                        {QStringLiteral("exercice"), scope.exercice}};
+  QVariantMap key = scopeParameters(scope);
+  key.insert(QStringLiteral("nomtable"), table);
   // Another desk creating the same row at the same moment, or a long queue, is met again.
   constexpr int kAttempts = 30;
   for (int attempt = 1;; ++attempt) {
     try {
       QSqlQuery lock = runQuery(db,
                                 QStringLiteral("SELECT NOMTABLE FROM NUMEROTATION WHERE NOMTABLE = "
-                                               ":nomtable AND CODESOCIETE = :codesociete AND "
-                                               "EXERCICE = :exercice WITH LOCK"),
+                                               ":nomtable AND ") +
+                                    scopeCondition() + QStringLiteral(" WITH LOCK"),
                                 key);
       if (nextRecord(lock)) return;
       runQuery(db,
@@ -202,10 +202,8 @@ int RecordStore::nextNumber(const QString& table, const Scope& scope) const {
       QStringLiteral("SELECT MAX(%1) AS MAXNUMERO FROM %2").arg(n.numberColumn, rules.table);
   QVariantMap parameters;
   if (!n.companyColumn.isEmpty()) {
-    statement += QStringLiteral(" WHERE %1 = :codesociete AND %2 = :exercice")
-                     .arg(n.companyColumn, n.exerciseColumn);
-    parameters = {{QStringLiteral("codesociete"), scope.codeSociete},
-                  {QStringLiteral("exercice"), scope.exercice}};
+    statement += QStringLiteral(" WHERE ") + scopeCondition(n.companyColumn, n.exerciseColumn);
+    parameters = scopeParameters(scope);
   }
   const QVariant max = scalar(db_, statement, parameters);
   return max.isNull() ? 1 : max.toInt() + 1;

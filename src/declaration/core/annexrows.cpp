@@ -4,17 +4,10 @@
 
 #include "annexes/core/annexdescriptor.h"
 #include "annexes/core/verification.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 
 namespace sorel::declaration {
-namespace {
-
-QVariantMap scopeParameters(const Scope& scope) {
-  return {{QStringLiteral("codesociete"), scope.codeSociete},
-          {QStringLiteral("exercice"), scope.exercice}};
-}
-
-}  // namespace
 
 QString annexName(int number) {
   return annexes::annex(number).name;
@@ -24,13 +17,10 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
                                RowState state)
     : annex_(annex) {
   const annexes::AnnexDescriptor& descriptor = annexes::annex(annex);
-  const QString select =
-      state == RowState::Verified
-          ? annexes::verifiedSelect(db, descriptor)
-          : QStringLiteral(
-                "SELECT * FROM %1 WHERE %2 = :codesociete AND EXERCICE = :exercice "
-                "ORDER BY NUMEROORDRE")
-                .arg(descriptor.table, descriptor.companyColumn);
+  const QString select = state == RowState::Verified
+                             ? annexes::verifiedSelect(db, descriptor)
+                             : QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY NUMEROORDRE")
+                                   .arg(descriptor.table, scopeCondition(descriptor.companyColumn));
   query_ = runQuery(db, select, scopeParameters(scope));
   const QSqlRecord record = query_.record();
   charWidths_.assign(record.count(), -1);

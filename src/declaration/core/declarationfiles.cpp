@@ -19,21 +19,17 @@ namespace src = filing::source;
 void appendFaults(QList<Problem>& problems, const QString& place,
                   const QList<filing::FieldFault>& faults) {
   for (const filing::FieldFault& fault : faults)
-    problems.append(
-        {Problem::Severity::Error, 0, 0, place, fault.source, fault.value, fault.reason});
+    problems.append(filingProblem(Problem::Severity::Error, 0, 0, place, fault.source, fault.value,
+                                  fault.reason));
 }
 
 // A fault of a record of annex n (0: the declaration file); no order number for a record that
 // is not an annex row.
 Problem faultProblem(int annex, std::optional<int> orderNumber, const filing::FieldFault& fault) {
   if (annex > 0 && orderNumber) return rowProblem(annex, *orderNumber, fault);
-  return {Problem::Severity::Error,
-          annex,
-          0,
-          annex > 0 ? annexName(annex) : QStringLiteral("Société"),
-          fault.source,
-          fault.value,
-          fault.reason};
+  return filingProblem(Problem::Severity::Error, annex, 0,
+                       annex > 0 ? annexName(annex) : QStringLiteral("Société"), fault.source,
+                       fault.value, fault.reason);
 }
 
 // The SOCIETE columns behind the company's own values, for the messages.
@@ -54,8 +50,8 @@ QString companyColumn(const QString& source) {
 QList<Problem> companyProblems(const ActiveCompany& company) {
   QList<Problem> problems;
   const auto add = [&](const QString& column, const QString& value, const QString& message) {
-    problems.append(
-        {Problem::Severity::Error, 0, 0, QStringLiteral("Société"), column, value, message});
+    problems.append(filingProblem(Problem::Severity::Error, 0, 0, QStringLiteral("Société"), column,
+                                  value, message));
   };
   if (company.CodeSociete.size() != 12)
     add(QStringLiteral("IDENTIFIANT, CLE, CATEGORIE, ETABSECONDAIRE"), company.CodeSociete,

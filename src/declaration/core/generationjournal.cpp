@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "datastore/core/recordstore.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "declaration/core/annexrows.h"
 
@@ -11,11 +12,6 @@ namespace sorel::declaration {
 namespace {
 
 const QString kJournal = QStringLiteral("DECLARATIONDEPOT");
-
-QVariantMap scopeParameters(const Scope& scope) {
-  return {{QStringLiteral("code"), scope.codeSociete},
-          {QStringLiteral("exercice"), scope.exercice}};
-}
 
 }  // namespace
 
@@ -59,9 +55,8 @@ void recordGeneration(const QSqlDatabase& db, const Scope& scope, const QString&
 std::optional<Generation> lastGeneration(const QSqlDatabase& db, const Scope& scope) {
   QSqlQuery query =
       runQuery(db,
-               QStringLiteral("SELECT DATEGENERATION, EMPREINTE FROM DECLARATIONDEPOT "
-                              "WHERE CODESOCIETE = :code AND EXERCICE = :exercice "
-                              "ORDER BY NUMERODEPOT DESC"),
+               QStringLiteral("SELECT DATEGENERATION, EMPREINTE FROM DECLARATIONDEPOT WHERE ") +
+                   scopeCondition() + QStringLiteral(" ORDER BY NUMERODEPOT DESC"),
                scopeParameters(scope));
   if (!nextRecord(query)) return std::nullopt;
   return Generation{fieldValue(query, 0).toDateTime(), fieldValue(query, 1).toString()};

@@ -16,8 +16,8 @@ using Severity = Problem::Severity;
 
 Problem warning(int annex, int orderNumber, const QString& column, const QVariant& value,
                 const QString& message) {
-  return {Severity::Warning,         annex,  orderNumber, rowPlace(annex, orderNumber), column,
-          filing::shownValue(value), message};
+  return filingProblem(Severity::Warning, annex, orderNumber, rowPlace(annex, orderNumber), column,
+                       filing::shownValue(value), message);
 }
 
 void checkIdentifier(const AnnexRowCursor& row, QList<Problem>& warnings) {
@@ -46,7 +46,8 @@ void checkPeriod(const AnnexRowCursor& row, int year, QList<Problem>& warnings) 
 QList<Problem> companyWarnings(const ActiveCompany& company) {
   QList<Problem> warnings;
   const auto add = [&](const QString& column, const QString& value, const QString& message) {
-    warnings.append({Severity::Warning, 0, 0, QStringLiteral("Société"), column, value, message});
+    warnings.append(
+        filingProblem(Severity::Warning, 0, 0, QStringLiteral("Société"), column, value, message));
   };
   if (company.Categorie == QLatin1String("E"))
     add(QStringLiteral("CATEGORIE"), company.Categorie,
@@ -66,17 +67,17 @@ QList<Problem> typeWarnings(const QSqlDatabase& db) {
   for (; line < kSummaryLines && nextRecord(query); ++line) {
     const QString code = query.value(1).toString();
     if (code.trimmed().isEmpty())
-      warnings.append(
-          {Severity::Warning, 0, line + 1,
-           QStringLiteral("Type de retenue %1").arg(query.value(0).toInt()),
-           QStringLiteral("CODEFISCAL"), code,
-           QStringLiteral("la ligne %1 du récapitulatif n'a pas de code fiscal").arg(line + 1)});
+      warnings.append(filingProblem(
+          Severity::Warning, 0, line + 1,
+          QStringLiteral("Type de retenue %1").arg(query.value(0).toInt()),
+          QStringLiteral("CODEFISCAL"), code,
+          QStringLiteral("la ligne %1 du récapitulatif n'a pas de code fiscal").arg(line + 1)));
   }
   for (int missing = line + 1; missing <= kSummaryLines; ++missing)
-    warnings.append({Severity::Warning, 0, missing,
-                     QStringLiteral("Tableau récapitulatif, ligne %1").arg(missing),
-                     QStringLiteral("CODEFISCAL"), QString(),
-                     QStringLiteral("aucun type de retenue pour cette ligne")});
+    warnings.append(filingProblem(Severity::Warning, 0, missing,
+                                  QStringLiteral("Tableau récapitulatif, ligne %1").arg(missing),
+                                  QStringLiteral("CODEFISCAL"), QString(),
+                                  QStringLiteral("aucun type de retenue pour cette ligne")));
   return warnings;
 }
 

@@ -5,21 +5,25 @@
 
 namespace sorel::declaration {
 
-QString Problem::text() const {
-  QString where = place;
-  if (!column.isEmpty()) where += QStringLiteral(", colonne ") + column;
-  if (!value.isNull()) where += QStringLiteral(", valeur « %1 »").arg(value);
-  return where + QStringLiteral(" : ") + message;
-}
-
 QString rowPlace(int annex, int orderNumber) {
   return QStringLiteral("%1, N° d'ordre %2").arg(annexName(annex)).arg(orderNumber);
 }
 
+Problem filingProblem(Problem::Severity severity, int annex, int orderNumber, const QString& place,
+                      const QString& column, const QString& value, const QString& message) {
+  return {.severity = severity,
+          .place = place,
+          .column = column,
+          .value = value,
+          .message = message,
+          .annex = annex,
+          .orderNumber = orderNumber};
+}
+
 Problem rowProblem(int annex, int orderNumber, const filing::FieldFault& fault,
                    Problem::Severity severity) {
-  return {severity,     annex,       orderNumber, rowPlace(annex, orderNumber),
-          fault.source, fault.value, fault.reason};
+  return filingProblem(severity, annex, orderNumber, rowPlace(annex, orderNumber), fault.source,
+                       fault.value, fault.reason);
 }
 
 void refuseIfAny(const QList<Problem>& errors) {

@@ -3,27 +3,17 @@
 #include <QList>
 #include <QString>
 
+#include "datastore/core/problem.h"
 #include "declaration/core/recordlayout.h"
 
 namespace sorel::declaration {
 
-// Something that would make the filing wrong or refused, with where it is and what it holds.
-struct Problem {
-  enum class Severity { Error, Warning };
-
-  Severity severity = Severity::Error;
-  int annex = 0;        // 1 to 7; 0 when the problem is not in an annex row
-  int orderNumber = 0;  // the row's NUMEROORDRE, or the summary line
-  QString place;  // "Annexe II, N° d'ordre 12", "Société", "Tableau récapitulatif, ligne 3"
-  QString column;
-  QString value;
-  QString message;
-
-  // "Annexe II, N° d'ordre 12, colonne ADRESSE, valeur « … » : message"
-  QString text() const;
-};
-
+// Where a row of an annex is: "Annexe II, N° d'ordre 12".
 QString rowPlace(int annex, int orderNumber);
+
+// A problem of the filing at annex (0: none) and order number or summary line (0: none).
+Problem filingProblem(Problem::Severity severity, int annex, int orderNumber, const QString& place,
+                      const QString& column, const QString& value, const QString& message);
 
 // A fault of a field of an annex row.
 Problem rowProblem(int annex, int orderNumber, const filing::FieldFault& fault,

@@ -225,9 +225,10 @@ QString formattedAmount(double dinars, int line, const char* column, QList<Probl
   try {
     return filing::amountText(dinars);
   } catch (const filing::FormatFault& fault) {
-    problems.append({Problem::Severity::Error, 0, line,
-                     QStringLiteral("Tableau récapitulatif, ligne %1").arg(line),
-                     QLatin1String(column), values::amountText(dinars), fault.reason()});
+    problems.append(filingProblem(Problem::Severity::Error, 0, line,
+                                  QStringLiteral("Tableau récapitulatif, ligne %1").arg(line),
+                                  QLatin1String(column), values::amountText(dinars),
+                                  fault.reason()));
     return QString(15, QLatin1Char('0'));
   }
 }
@@ -265,10 +266,10 @@ void SummaryTotals::add(int annex, int orderNumber, const ColumnValue& row,
   }
   // The Annexe IV lines 6 and 7 read the kind as a number whenever the gross amount is positive.
   if (annex == 4 && reader.positive("MONTANTBRUTS") && !kindNumber(reader)) {
-    problems.append({Problem::Severity::Error, annex, orderNumber, rowPlace(annex, orderNumber),
-                     QStringLiteral("TYPEMONTANTSERVIS"),
-                     filing::shownValue(row("TYPEMONTANTSERVIS")),
-                     QStringLiteral("le type de montant servi doit être un nombre entier")});
+    problems.append(filingProblem(
+        Problem::Severity::Error, annex, orderNumber, rowPlace(annex, orderNumber),
+        QStringLiteral("TYPEMONTANTSERVIS"), filing::shownValue(row("TYPEMONTANTSERVIS")),
+        QStringLiteral("le type de montant servi doit être un nombre entier")));
   }
   for (const SummaryRule& rule : rules()) {
     if (rule.annex != annex || !rule.applies(reader, variant_)) continue;

@@ -78,9 +78,9 @@ void SummaryChecks::add(const AnnexRowCursor& row, QList<Problem>& warnings) {
                     .arg(lines.size());
     else
       continue;
-    warnings.append({Severity::Warning, annex, row.orderNumber(),
-                     rowPlace(annex, row.orderNumber()), column, filing::shownValue(withheld),
-                     message});
+    warnings.append(filingProblem(Severity::Warning, annex, row.orderNumber(),
+                                  rowPlace(annex, row.orderNumber()), column,
+                                  filing::shownValue(withheld), message));
   }
 }
 
@@ -99,12 +99,12 @@ QList<Problem> SummaryChecks::finish(const QSqlDatabase& db) const {
       const QString kept = stored.zone(zone).toString();
       const QString computed = fileRows[at].zone(zone).toString();
       if (kept == computed || kept == windowRows[at].zone(zone).toString()) continue;
-      warnings.append(
-          {Severity::Warning, 0, stored.ordre,
-           QStringLiteral("Tableau récapitulatif, ligne %1").arg(stored.ordre), zone, kept,
-           QStringLiteral("montant différent du calcul sur les annexes (%1) : changé à la main ou "
-                          "annexes modifiées depuis ; la génération écrit le montant calculé")
-               .arg(computed)});
+      warnings.append(filingProblem(
+          Severity::Warning, 0, stored.ordre,
+          QStringLiteral("Tableau récapitulatif, ligne %1").arg(stored.ordre), zone, kept,
+          QStringLiteral("montant différent du calcul sur les annexes (%1) : changé à la main ou "
+                         "annexes modifiées depuis ; la génération écrit le montant calculé")
+              .arg(computed)));
     }
   }
   // The summary window puts a value-added-tax withholding equal to its base in line 34, the
@@ -112,12 +112,12 @@ QList<Problem> SummaryChecks::finish(const QSqlDatabase& db) const {
   const double moved = window_.withheld(34) - generation_.withheld(34);
   const double movedBase = window_.base(34) - generation_.base(34);
   if (moved != 0 || movedBase != 0)
-    warnings.append(
-        {Severity::Warning, 0, 34, QStringLiteral("Tableau récapitulatif, lignes 33 et 34"),
-         QStringLiteral("RETENUESURTVA"), values::amountText(moved),
-         QStringLiteral("la fenêtre du récapitulatif montre en ligne 34 une retenue sur "
-                        "TVA de %1 (base %2) que le fichier déclare en ligne 33")
-             .arg(values::amountText(moved), values::amountText(movedBase))});
+    warnings.append(filingProblem(
+        Severity::Warning, 0, 34, QStringLiteral("Tableau récapitulatif, lignes 33 et 34"),
+        QStringLiteral("RETENUESURTVA"), values::amountText(moved),
+        QStringLiteral("la fenêtre du récapitulatif montre en ligne 34 une retenue sur "
+                       "TVA de %1 (base %2) que le fichier déclare en ligne 33")
+            .arg(values::amountText(moved), values::amountText(movedBase))));
   return warnings;
 }
 

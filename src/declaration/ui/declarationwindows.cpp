@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "annexes/core/annexdescriptor.h"
 #include "datastore/core/error.h"
 #include "declaration/core/generation.h"
 #include "declaration/core/preflight.h"
@@ -45,8 +46,6 @@ void registerDeclarationCommands(CommandHost& main) {
 }
 
 namespace {
-
-const char* const kRomans[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 
 enum SummaryColumn { Ordre, Libelle, Brut, Taux, Retenues, Zone1, Zone2, Zone3, Zone4, Count };
 
@@ -146,8 +145,7 @@ QGroupBox* makePresenceGroup(const QString& title, const QString& heading,
   grid->addWidget(new QLabel(QStringLiteral("Annexe"), group), 0, 0);
   grid->addWidget(new QLabel(heading, group), 0, 1);
   for (int i = 0; i < 7; ++i) {
-    grid->addWidget(new QLabel(QStringLiteral("Annexe %1").arg(QLatin1String(kRomans[i])), group),
-                    i + 1, 0);
+    grid->addWidget(new QLabel(annexes::annex(i + 1).name, group), i + 1, 0);
     labels[i] = new QLabel(QStringLiteral("Non"), group);
     labels[i]->setObjectName(i == 0 ? QStringLiteral("Pr1") : QStringLiteral("PR%1").arg(i + 1));
     labels[i]->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -262,7 +260,7 @@ QWidget* TFrmTableaurecap::buildPrintControls() {
         group);
     auto* inner = new QVBoxLayout(frame);
     for (int i = 0; i < 7; ++i) {
-      auto* box = new QCheckBox(QStringLiteral("Annexe %1").arg(QLatin1String(kRomans[i])), frame);
+      auto* box = new QCheckBox(annexes::annex(i + 1).name, frame);
       box->setObjectName(QStringLiteral("CheckBox%1").arg(number++));
       (*column)[i] = box;
       inner->addWidget(box);
@@ -455,11 +453,7 @@ void TFrmgenerationdeclaration::check() {
   try {
     const declaration::CheckReport report =
         declaration::check(context_.database(), context_.company);
-    QStringList lines;
-    for (const declaration::Problem& p : report.errors)
-      lines << QStringLiteral("Erreur : ") + p.text();
-    for (const declaration::Problem& p : report.warnings)
-      lines << QStringLiteral("Avertissement : ") + p.text();
+    QStringList lines = problemLines(report.errors, report.warnings);
     if (lines.isEmpty())
       lines << QStringLiteral("Aucun problème : les fichiers peuvent être générés.");
     checkList_->setPlainText(lines.join(QLatin1Char('\n')));

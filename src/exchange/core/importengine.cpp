@@ -142,6 +142,17 @@ QString cut(const QString& text, qsizetype limit) {
   return text.size() <= limit ? text : text.left(limit) + QChar(0x2026);
 }
 
+// A problem of row n of the file, "Ligne n"; an empty value is not shown, a long one is cut.
+Problem lineProblem(int row, const QString& letter, const QString& column, const QString& value,
+                    const QString& reason) {
+  return {.place = QStringLiteral("Ligne %1").arg(row),
+          .letter = letter,
+          .column = column,
+          .value = value.isEmpty() ? QString() : cut(value, kQuotedCharacters),
+          .message = reason,
+          .row = row};
+}
+
 QString keyText(const QVariant& value) {
   if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
       value.typeId() == QMetaType::LongLong)
@@ -213,16 +224,18 @@ class Run {
       if (options_.progress && ++rows % 500 == 0 && !options_.progress(rows, store != nullptr))
         return false;
       Row row;
-      QList<ImportProblem> problems;
+      QList<Problem> problems;
       if (!makeRow(cells, number, row, problems)) {
         if (!store) ++result.emptyRows;
         continue;
       }
       if (!store) {
-        for (const ImportProblem& problem : problems) report(result, problem);
+        for (const Problem& problem : problems) report(result, problem);
         continue;
       }
+      writing_ = number;
       store->insert(row);
+      writing_ = 0;
       ++result.written;
       if (target_.afterWrite) written_ << keyOf(target_.table, row);
     }
@@ -256,18 +269,19 @@ class Run {
         for (int i = 0; i < record.count(); ++i) parts << keyText(fieldValue(query, record, i));
         const auto row = seen_.constFind(keyHash(parts));
         if (row == seen_.constEnd()) continue;
-        report(result, ImportProblem{row.value(),
-                                     {},
-                                     rules_.key.join(u','),
-                                     cut(parts.join(QStringLiteral(", ")), kQuotedCharacters),
-                                     QStringLiteral("un enregistrement de même clé existe déjà "
-                                                    "dans la table %1")
-                                         .arg(target_.table)});
+        report(result,
+               lineProblem(row.value(), {}, rules_.key.join(u','), parts.join(QStringLiteral(", ")),
+                           QStringLiteral("un enregistrement de même clé existe déjà "
+                                          "dans la table %1")
+                               .arg(target_.table)));
       }
     }
     std::stable_sort(result.problems.begin(), result.problems.end(),
-                     [](const ImportProblem& a, const ImportProblem& b) { return a.row < b.row; });
+                     [](const Problem& a, const Problem& b) { return a.row < b.row; });
   }
+
+  // The row of the file being written when the base refuses it; 0 after every row.
+  int writingRow() const { return writing_; }
 
   // Within the writing transaction, once every row is written.
   void finish() {
@@ -276,7 +290,7 @@ class Run {
 
  private:
   // False for an empty row. Problems of the row are added to problems.
-  bool makeRow(const QList<Cell>& cells, int number, Row& row, QList<ImportProblem>& problems) {
+  bool makeRow(const QList<Cell>& cells, int number, Row& row, QList<Problem>& problems) {
     bool any = false;
     for (const Plan& plan : plans_)
       if (plan.source < cells.size() && !cells[plan.source].isEmpty()) any = true;
@@ -299,8 +313,8 @@ class Run {
       QString reason;
       const QVariant value = convert(cell, plan, reason);
       if (!reason.isEmpty()) {
-        problems << ImportProblem{number, columnLetter(plan.source), plan.column,
-                                  cut(cell.display(), kQuotedCharacters), reason};
+        problems << lineProblem(number, columnLetter(plan.source), plan.column, cell.display(),
+                                reason);
         refused.insert(plan.column);
         continue;
       }
@@ -317,14 +331,14 @@ class Run {
     giveNumber(row);
     if (complete_) {
       if (const QString reason = complete_(row); !reason.isEmpty()) {
-        problems << ImportProblem{number, {}, {}, {}, cutValues(reason)};
+        problems << lineProblem(number, {}, {}, {}, cutValues(reason));
         return true;
       }
     }
     try {
       if (rules_.beforePost) rules_.beforePost(row);
     } catch (const Error& error) {
-      problems << ImportProblem{number, {}, {}, {}, cutValues(error.message())};
+      problems << lineProblem(number, {}, {}, {}, cutValues(error.message()));
       return true;
     }
 
@@ -339,19 +353,16 @@ class Run {
     try {
       checkValues(db_, target_.table, row);
     } catch (const Error& error) {
-      problems << ImportProblem{number, {}, {}, {}, cutValues(error.message())};
+      problems << lineProblem(number, {}, {}, {}, cutValues(error.message()));
       return true;
     }
     QStringList parts;
     for (const QString& column : rules_.key) parts << keyText(row.value(column));
     const size_t key = keyHash(parts);
     if (const auto before = seen_.constFind(key); before != seen_.constEnd()) {
-      problems << ImportProblem{
-          number,
-          {},
-          rules_.key.join(u','),
-          cut(parts.join(QStringLiteral(", ")), kQuotedCharacters),
-          QStringLiteral("clé déjà donnée par la ligne %1 du fichier").arg(before.value())};
+      problems << lineProblem(
+          number, {}, rules_.key.join(u','), parts.join(QStringLiteral(", ")),
+          QStringLiteral("clé déjà donnée par la ligne %1 du fichier").arg(before.value()));
       return true;
     }
     seen_.insert(key, number);
@@ -369,7 +380,7 @@ class Run {
   }
 
   // Keeps the first problems, counts the others.
-  static void report(ImportResult& result, const ImportProblem& problem) {
+  static void report(ImportResult& result, const Problem& problem) {
     if (result.problems.size() < kListedProblems)
       result.problems << problem;
     else
@@ -380,7 +391,7 @@ class Run {
   // (8765432 for 08765432): it is read back as 8 digits. Any other identifier stored as a number
   // is refused, as its characters cannot be told.
   void takeNumericIdentifier(const Cell& cell, int number, Row& row,
-                             QList<ImportProblem>& problems) const {
+                             QList<Problem>& problems) const {
     const QString kind = row.value(QStringLiteral("TYPEIDENTIFIANT")).toString().trimmed();
     const QString card = kind == QLatin1String(identifiers::kIdentityCard)
                              ? identifiers::identityCardFromNumber(cell.value.toDouble())
@@ -398,7 +409,7 @@ class Run {
   }
 
   // An import for one company and exercise takes no row of another one.
-  void refuseOtherScope(int number, const Row& row, QList<ImportProblem>& problems) const {
+  void refuseOtherScope(int number, const Row& row, QList<Problem>& problems) const {
     const Scope& scope = options_.scope;
     if (target_.companyColumn.isEmpty() || scope.codeSociete.isEmpty()) return;
     const auto check = [&](const QString& column, const QString& wanted, const QString& what) {
@@ -413,12 +424,12 @@ class Run {
     check(target_.exerciseColumn, scope.exercice, QStringLiteral("exercice"));
   }
 
-  ImportProblem problem(int number, const QString& column, const QString& value,
-                        const QString& reason) const {
+  Problem problem(int number, const QString& column, const QString& value,
+                  const QString& reason) const {
     QString letter;
     for (const Plan& plan : plans_)
       if (plan.column == column) letter = columnLetter(plan.source);
-    return {number, letter, column, value, reason};
+    return lineProblem(number, letter, column, value, reason);
   }
 
   // A row without its number gets the next one of its company and exercise (or of the table).
@@ -455,18 +466,10 @@ class Run {
   std::function<QString(Row&)> complete_;
   QString identifierColumn_;  // the beneficiary's identifier, qualified by TYPEIDENTIFIANT
   QList<Row> written_;        // keys, for afterWrite
+  int writing_ = 0;
 };
 
 }  // namespace
-
-QString ImportProblem::text() const {
-  QString where = QStringLiteral("Ligne %1").arg(row);
-  if (!letter.isEmpty()) where += QStringLiteral(", colonne %1").arg(letter);
-  if (!column.isEmpty()) where += QStringLiteral(" (%1)").arg(column);
-  if (!value.isNull() && !value.isEmpty())
-    where += QStringLiteral(", valeur « %1 »").arg(cut(value, kQuotedCharacters));
-  return where + QStringLiteral(" : ") + reason;
-}
 
 ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& headings,
                              const QStringList& tableColumns) {
@@ -526,7 +529,9 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
   } catch (const Error& error) {
     interruption::check();  // a signal ends the import as such, not as a refused row
     // Validated rows the database still refused: nothing is kept.
-    result.problems << ImportProblem{0, {}, {}, {}, cutValues(error.message())};
+    const QString message = cutValues(error.message());
+    result.problems << (run.writingRow() > 0 ? lineProblem(run.writingRow(), {}, {}, {}, message)
+                                             : Problem{.message = message});
     return result;
   }
   interruption::check();
@@ -535,10 +540,10 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
   return result;
 }
 
-QString problemsReport(const QString& path, const QList<ImportProblem>& problems, int unlisted) {
+QString problemsReport(const QString& path, const QList<Problem>& problems, int unlisted) {
   QString text = QStringLiteral("Importation de « %1 » refusée : aucune ligne n'a été écrite.\n")
                      .arg(QFileInfo(path).fileName());
-  for (const ImportProblem& problem : problems) text += problem.text() + u'\n';
+  for (const Problem& problem : problems) text += problem.text() + u'\n';
   if (unlisted > 0)
     text += QStringLiteral("… et %1 autre(s) problème(s), non listé(s).\n").arg(unlisted);
   text += QStringLiteral("%1 problème(s).\n").arg(problems.size() + unlisted);

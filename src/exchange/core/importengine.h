@@ -6,24 +6,12 @@
 #include <QString>
 #include <functional>
 
+#include "datastore/core/problem.h"
 #include "datastore/core/tablerules.h"
 #include "exchange/core/importtargets.h"
 #include "exchange/core/spreadsheet.h"
 
 namespace sorel::exchange {
-
-// One thing wrong with one row of a file: spreadsheet row, column letter, table column, the
-// value read and why it cannot be taken.
-struct ImportProblem {
-  int row = 0;
-  QString letter;  // empty when the problem is the row's as a whole
-  QString column;
-  QString value;
-  QString reason;
-
-  // "Ligne 4, colonne C (NUMEROORDRE), valeur « x » : n'est pas un nombre entier."
-  QString text() const;
-};
 
 // Which source column (0 for A) fills which table column.
 using ColumnMapping = QMap<QString, int>;
@@ -43,8 +31,9 @@ struct ImportResult {
   int emptyRows = 0;
   bool cancelled = false;
   // The first problems in row order (kListedProblems at most), then how many others there are:
-  // a file of a million bad rows takes no more memory than one of a few hundred.
-  QList<ImportProblem> problems;
+  // a file of a million bad rows takes no more memory than one of a few hundred. Each names its
+  // row ("Ligne 4", Problem::row), its column letter and table column.
+  QList<Problem> problems;
   int unlisted = 0;
 
   bool ok() const { return problems.isEmpty() && !cancelled; }
@@ -71,7 +60,7 @@ inline constexpr int kListedProblems = 200;
 
 // Every problem listed, one line each, then the count of the others and the total: what the
 // problem window shows and what error.log holds.
-QString problemsReport(const QString& path, const QList<ImportProblem>& problems, int unlisted = 0);
+QString problemsReport(const QString& path, const QList<Problem>& problems, int unlisted = 0);
 
 // A text of a message with every quoted value (« … ») longer than a readable length cut with
 // "…", and the whole text bounded: a 5 MB cell gives a line, not 5 MB.

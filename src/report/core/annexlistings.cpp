@@ -7,6 +7,7 @@
 
 #include "annexes/core/annexdescriptor.h"
 #include "datastore/core/error.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/values.h"
 #include "report/core/documents.h"
 
@@ -466,10 +467,8 @@ ReportDefinition build(const Listing& listing) {
   report.name = annex.reportClass;
   report.title = annex.name;
   report.orientation = QPageLayout::Landscape;
-  report.sql = QStringLiteral(
-                   "select * from %1 where %2 = :codesociete and EXERCICE = :exercice "
-                   "order by NUMEROORDRE")
-                   .arg(annex.table, annex.companyColumn);
+  report.sql = QStringLiteral("select * from %1 where %2 order by NUMEROORDRE")
+                   .arg(annex.table, scopeCondition(annex.companyColumn));
   report.computeRow = listing.computeRow;
 
   double total = 0;
@@ -683,25 +682,21 @@ CoverTexts coverTexts(int annex) {
 }  // namespace
 
 QVariantMap companyParameters(const ActiveCompany& company) {
-  return {{QStringLiteral("codesociete"), company.CodeSociete},
-          {QStringLiteral("CODESOCIETE"), company.CodeSociete},
-          {QStringLiteral("exercice"), company.Exercice},
-          {QStringLiteral("EXERCICE"), company.Exercice},
-          {QStringLiteral("RAISON_SOCIALE"), company.RaisonSociale.trimmed()},
-          {QStringLiteral("IDENTIFIANT"), company.Identifiant.trimmed()},
-          {QStringLiteral("CLE"), company.Cle.trimmed()},
-          {QStringLiteral("TVA"), company.Tva.trimmed()},
-          {QStringLiteral("CATEGORIE"), company.Categorie.trimmed()},
-          {QStringLiteral("RUE"), company.Rue.trimmed()},
-          {QStringLiteral("VILLE"), company.Ville.trimmed()},
-          {QStringLiteral("CODEPOSTAL"), company.CodePostal.trimmed()}};
+  return scopeParameters(company.scope(),
+                         {{QStringLiteral("CODESOCIETE"), company.CodeSociete},
+                          {QStringLiteral("EXERCICE"), company.Exercice},
+                          {QStringLiteral("RAISON_SOCIALE"), company.RaisonSociale.trimmed()},
+                          {QStringLiteral("IDENTIFIANT"), company.Identifiant.trimmed()},
+                          {QStringLiteral("CLE"), company.Cle.trimmed()},
+                          {QStringLiteral("TVA"), company.Tva.trimmed()},
+                          {QStringLiteral("CATEGORIE"), company.Categorie.trimmed()},
+                          {QStringLiteral("RUE"), company.Rue.trimmed()},
+                          {QStringLiteral("VILLE"), company.Ville.trimmed()},
+                          {QStringLiteral("CODEPOSTAL"), company.CodePostal.trimmed()}});
 }
 
 QString roman(int annex) {
-  static const QStringList romans{QStringLiteral("I"),  QStringLiteral("II"), QStringLiteral("III"),
-                                  QStringLiteral("IV"), QStringLiteral("V"),  QStringLiteral("VI"),
-                                  QStringLiteral("VII")};
-  return romans.value(annex - 1);
+  return annexes::romanNumeral(annex);
 }
 
 ReportDefinition annexListing(int annex) {

@@ -5,7 +5,9 @@
 
 #include "annexes/core/annexdescriptor.h"
 #include "datastore/core/activecompany.h"
+#include "datastore/core/companyrecords.h"
 #include "datastore/core/error.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/values.h"
 #include "withholdings/core/printchoices.h"
@@ -197,9 +199,7 @@ ReportDefinition supplierCertificate() {
 PreparedReport supplierCertificateFor(const QSqlDatabase& db, const ActiveCompany& company,
                                       int numero) {
   requireCompany(company.scope());
-  const QVariantMap key{{QStringLiteral("numero"), numero},
-                        {QStringLiteral("codesociete"), company.CodeSociete},
-                        {QStringLiteral("exercice"), company.Exercice}};
+  const QVariantMap key = scopeParameters(company.scope(), {{QStringLiteral("numero"), numero}});
   const Row header =
       oneRow(db,
              QStringLiteral("select NUMERO from RTENUEALASOURCERECAP where NUMERO = :numero and "
@@ -290,12 +290,7 @@ PreparedReport clientCertificateFor(const QSqlDatabase& db, int numero) {
                     .arg(numero));
   // The beneficiary is the company the withholding was entered for.
   const QString code = trimmed(withholding, "CODESOCIETE");
-  const Row company =
-      oneRow(db,
-             QStringLiteral("select RAISON_SOCIALE, RUE, VILLE, IDENTIFIANT, CLE, CATEGORIE, "
-                            "ETABSECONDAIRE from SOCIETE where IDENTIFIANT || CLE || CATEGORIE || "
-                            "ETABSECONDAIRE = :code"),
-             {{QStringLiteral("code"), code}});
+  const Row company = companyByCode(db, code);
   if (company.isEmpty())
     throw Error(QStringLiteral("La retenue client N° %1 porte le code société « %2 », qui "
                                "n'existe pas : aucun certificat n'est imprimé.")
@@ -461,10 +456,8 @@ PreparedReport salaryCertificatesFor(const QSqlDatabase& db, const ActiveCompany
   requireCompany(company.scope());
   if (from > to) std::swap(from, to);
   PreparedReport prepared{salaryCertificates(),
-                          {{QStringLiteral("codesociete"), company.CodeSociete},
-                           {QStringLiteral("exercice"), company.Exercice},
-                           {QStringLiteral("numero1"), from},
-                           {QStringLiteral("numero2"), to}}};
+                          scopeParameters(company.scope(), {{QStringLiteral("numero1"), from},
+                                                            {QStringLiteral("numero2"), to}})};
   QSqlQuery count = runQuery(
       db,
       QStringLiteral("select count(*) from ANNEXEI where CODESOCIETE = :codesociete and EXERCICE "
@@ -736,11 +729,10 @@ ReportDefinition withholdingReport(WithholdingSource source, WithholdingReportKi
 PreparedReport withholdingReportFor(const QSqlDatabase& db,
                                     const WithholdingReportRequest& request) {
   withholdings::checkPeriod(request.from, request.to);
-  PreparedReport prepared{withholdingReport(request.source, request.kind),
-                          {{QStringLiteral("codesociete"), request.scope.codeSociete},
-                           {QStringLiteral("exercice"), request.scope.exercice},
-                           {QStringLiteral("datedu"), request.from},
-                           {QStringLiteral("lendemain"), request.to.addDays(1)}}};
+  PreparedReport prepared{
+      withholdingReport(request.source, request.kind),
+      scopeParameters(request.scope, {{QStringLiteral("datedu"), request.from},
+                                      {QStringLiteral("lendemain"), request.to.addDays(1)}})};
   QVariantMap& p = prepared.parameters;
   p.insert(QStringLiteral("DU"), values::dateText(request.from));
   p.insert(QStringLiteral("AU"), values::dateText(request.to));

@@ -12,20 +12,15 @@ namespace {
 const QString kTable = QStringLiteral("ECHEANCELEGALE");
 const Row kDeclaration{{QStringLiteral("OBLIGATION"), QStringLiteral("DECLARATION")}};
 
-QList<declaration::Problem> reconciliationWarnings(const QSqlDatabase& db,
-                                                   const ActiveCompany& company) {
-  QList<declaration::Problem> warnings;
+QList<Problem> reconciliationWarnings(const QSqlDatabase& db, const ActiveCompany& company) {
+  QList<Problem> warnings;
   const Reconciliation year = reconcile(db, company);
   // A company that keeps only its annexes here has nothing to set them against.
   if (!year.keepsBookkeeping()) return warnings;
   for (const BeneficiaryLine& line : year.differences())
-    warnings << declaration::Problem{declaration::Problem::Severity::Warning,
-                                     0,
-                                     0,
-                                     differencePlace(line),
-                                     {},
-                                     {},
-                                     differenceMessage(line)};
+    warnings << Problem{.severity = Problem::Severity::Warning,
+                        .place = differencePlace(line),
+                        .message = differenceMessage(line)};
   return warnings;
 }
 

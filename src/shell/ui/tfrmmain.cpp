@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "annexes/core/annexdescriptor.h"
 #include "datastore/core/error.h"
 #include "forms/ui/companywindow.h"
 #include "forms/ui/entrywindow.h"
@@ -45,7 +46,6 @@ const QStringList kWithoutCompany = {
     QStringLiteral("TFrminitialisation"), QStringLiteral("ExecuterScript"),
     QStringLiteral("TFrmMotPasseAdmin"),  QStringLiteral("TFrmecheances")};
 
-const char* const kRomans[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 const char* const kAnnexWindows[] = {"TFrmAnnexeI", "TFrmAnnexeII", "TFrmAnnexeIII", "TFrmannexeIV",
                                      "TFrmAnnexeV", "TFrmAnnexevI", "TFrmAnnexeVII"};
 
@@ -137,9 +137,9 @@ void TFrmmain::openChild(const std::function<QWidget*()>& make) {
 void TFrmmain::buildRibbon() {
   QToolBar* annexes = ribbon_->addPage(QStringLiteral("&Annexes"));
   for (int i = 0; i < 7; ++i) {
-    QAction* action = command(QString::fromLatin1(kAnnexWindows[i]),
-                              QStringLiteral("Annexe %1").arg(QString::fromLatin1(kRomans[i])),
-                              glyphIcon(QString::fromLatin1(kRomans[i]), kAnnexColour));
+    QAction* action =
+        command(QString::fromLatin1(kAnnexWindows[i]), sorel::annexes::annex(i + 1).name,
+                glyphIcon(sorel::annexes::romanNumeral(i + 1), kAnnexColour));
     ribbon_->addCommand(annexes, action);
   }
   annexes->addSeparator();
@@ -224,8 +224,7 @@ void TFrmmain::buildMenus() {
   saisie->addAction(
       command(QStringLiteral("TFrmTableaurecap"), QStringLiteral("Tableau Récapitulatif")));
   for (int i = 0; i < 6; ++i)
-    saisie->addAction(command(QString::fromLatin1(kAnnexWindows[i]),
-                              QStringLiteral("Annexe %1").arg(QString::fromLatin1(kRomans[i]))));
+    saisie->addAction(command(QString::fromLatin1(kAnnexWindows[i]), annexes::annex(i + 1).name));
   saisie->addSeparator();
   const QList<std::pair<const char*, const char*>> items = {
       {"TFrmsaisie", "Saisie Retenues Fournisseurs et Autres"},

@@ -31,10 +31,10 @@ class Findings {
   Findings(MonthCertificates& month, QString place) : month_(month), place_(std::move(place)) {}
 
   void error(const QString& field, const QString& value, const QString& message) {
-    month_.errors << Problem{Severity::Error, place_, field, value, message};
+    month_.errors << problem(Severity::Error, field, value, message);
   }
   void warning(const QString& field, const QString& value, const QString& message) {
-    month_.warnings << Problem{Severity::Warning, place_, field, value, message};
+    month_.warnings << problem(Severity::Warning, field, value, message);
   }
   int errorCount() const { return int(month_.errors.size()); }
 
@@ -77,6 +77,16 @@ class Findings {
   }
 
  private:
+  Problem problem(Severity severity, const QString& field, const QString& value,
+                  const QString& message) const {
+    return {.severity = severity,
+            .place = place_,
+            .column = field,
+            .field = true,
+            .value = value,
+            .message = message};
+  }
+
   MonthCertificates& month_;
   QString place_;
 };
@@ -529,18 +539,8 @@ QString salaryReference(int year, int month, const QString& matricule) {
       .arg(matricule.trimmed());
 }
 
-QString Problem::text() const {
-  QString where = place;
-  if (!field.isEmpty()) where += QStringLiteral(", champ ") + field;
-  if (!value.isNull()) where += QStringLiteral(", valeur « %1 »").arg(value);
-  return where + QStringLiteral(" : ") + message;
-}
-
 QStringList problemLines(const MonthCertificates& month) {
-  QStringList lines;
-  for (const Problem& problem : month.errors) lines << QStringLiteral("Erreur : ") + problem.text();
-  for (const Problem& problem : month.warnings)
-    lines << QStringLiteral("Avertissement : ") + problem.text();
+  QStringList lines = sorel::problemLines(month.errors, month.warnings);
   lines << QStringLiteral("%1 certificat(s), %2 erreur(s), %3 avertissement(s)")
                .arg(month.certificates.size())
                .arg(month.errors.size())

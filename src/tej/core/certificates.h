@@ -5,22 +5,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "datastore/core/problem.h"
+
 // The certificates of one month, read from the bookkeeping tables and checked for the file of
 // the TEJ platform.
 namespace sorel::tej {
-
-// Something that would make the file refused or wrong, with where it is and what it holds.
-struct Problem {
-  enum class Severity { Error, Warning };
-  Severity severity = Severity::Error;
-  QString place;  // "Tiers 12 « SARL X », opération 2026-5"
-  QString field;  // "TIERSTEJ.EMAIL"
-  QString value;  // null when there is nothing to show
-  QString message;
-
-  // "Tiers 12 « SARL X », opération 2026-5, champ TIERSTEJ.EMAIL, valeur « … » : message"
-  QString text() const;
-};
 
 // One operation of a certificate: amounts in millimes, rates as written ("1.50").
 struct Operation {

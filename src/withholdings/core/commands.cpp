@@ -8,6 +8,7 @@
 #include "datastore/core/error.h"
 #include "datastore/core/procedures.h"
 #include "datastore/core/recordstore.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "withholdings/core/operation.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 const QString kHeader = QStringLiteral("RTENUEALASOURCERECAP");
 const QString kLine = QStringLiteral("RTENUEALASOURCE");
-
-QVariantMap scopeParameters(const Scope& scope) {
-  return {{QStringLiteral("codesociete"), scope.codeSociete},
-          {QStringLiteral("exercice"), scope.exercice}};
-}
 
 int wholeNumber(const QString& box, const QString& text) {
   bool ok = false;
@@ -130,9 +126,8 @@ ExerciseCorrection correctExercise(const QSqlDatabase& db, const Scope& scope) {
     }
     const QString year = QString::number(date.year());
     if (year == scope.exercice.trimmed()) continue;
-    const QVariantMap target = {{QStringLiteral("codesociete"), scope.codeSociete},
-                                {QStringLiteral("exercice"), year},
-                                {QStringLiteral("numero"), number}};
+    const QVariantMap target =
+        scopeParameters({scope.codeSociete, year}, {{QStringLiteral("numero"), number}});
     const int taken =
         scalar(db,
                QStringLiteral("SELECT COUNT(*) FROM RTENUEALASOURCERECAP WHERE CODESOCIETE = "

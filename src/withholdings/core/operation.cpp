@@ -5,6 +5,7 @@
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/tablecolumns.h"
 #include "withholdings/core/lookups.h"
@@ -27,9 +28,9 @@ const QStringList& copiedFromHeader() {
 }
 
 QVariantMap headerParameters(const Row& key) {
-  return {{QStringLiteral("codesociete"), key.value(QStringLiteral("CODESOCIETE"))},
-          {QStringLiteral("exercice"), key.value(QStringLiteral("EXERCICE"))},
-          {QStringLiteral("numero"), key.value(QStringLiteral("NUMERO"))}};
+  return scopeParameters({key.value(QStringLiteral("CODESOCIETE")).toString(),
+                          key.value(QStringLiteral("EXERCICE")).toString()},
+                         {{QStringLiteral("numero"), key.value(QStringLiteral("NUMERO"))}});
 }
 
 const QString kOfHeader = QStringLiteral(

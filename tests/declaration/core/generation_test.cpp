@@ -10,43 +10,24 @@
 #include "declaration/core/declarationfixture.h"
 #include "declaration/core/filingreader.h"
 #include "declaration/core/generation.h"
+#include "support/golden.h"
 #include "support/testdatabase.h"
 
 namespace sorel::declaration {
 namespace {
 
+using test::contents;
+using test::regenerating;
+using test::runFixture;
 using test::TestDatabase;
 
 const QString kGoldenDir = QStringLiteral(SOREL_TESTS_DIR "/declaration/golden");
 
-// SOREL_GOLDEN_REFERENCE=1 rewrites the expected files from what the generation makes now.
-bool regenerating() {
-  return qEnvironmentVariableIntValue("SOREL_GOLDEN_REFERENCE") == 1;
-}
-
-QByteArray contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The statements of a fixture file, separated by ";" at the end of a line; "--" lines skipped.
-void runFixture(const QSqlDatabase& db, const QString& path) {
-  QString statement;
-  Transaction transaction(db);
-  for (const QString& line : QString::fromUtf8(contents(path)).split(QLatin1Char('\n'))) {
-    if (line.trimmed().startsWith(QStringLiteral("--"))) continue;
-    statement += line + QLatin1Char('\n');
-    if (line.trimmed().endsWith(QLatin1Char(';'))) {
-      statement.chop(2);
-      runQuery(db, statement);
-      statement.clear();
-    }
-  }
-  transaction.commit();
-}
-
+// The files of a folder, without the ".actual" copies a failed comparison leaves there.
 QStringList fileNames(const QString& directory) {
-  return QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".actual")); });
+  return names;
 }
 
 // Each folder of the golden directory: a fixture, the sorel-cli generate arguments, and the
@@ -82,7 +63,7 @@ TEST(DeclarationGolden, GeneratedFilesMatchTheExpectedOnes) {
     for (const QString& file : fileNames(expected)) {
       SCOPED_TRACE(file.toStdString());
       const QString path = QDir(out.path()).filePath(file);
-      EXPECT_EQ(contents(path), contents(QDir(expected).filePath(file)));
+      test::expectSameFile(path, QDir(expected).filePath(file));
       if (file.startsWith(QStringLiteral("DECEMP_")))
         EXPECT_EQ(test::readRecords(path, filing::kDeclarationRecordLength).size(), 50);
       else

@@ -389,7 +389,7 @@ TEST(ExchangeImport, BadRowsAreAllReportedAndNothingIsWritten) {
                                          {TestDatabase::scope(), {}, 0, 2, {}});
   ASSERT_EQ(result.problems.size(), std::size(bad));
   for (qsizetype i = 0; i < result.problems.size(); ++i) {
-    const ImportProblem& p = result.problems[i];
+    const Problem& p = result.problems[i];
     EXPECT_EQ(p.row, bad[i].line);
     EXPECT_EQ(p.letter, bad[i].letter);
     EXPECT_EQ(p.column, bad[i].column);
@@ -445,7 +445,7 @@ TEST(ExchangeImport, RepeatedOrderNumbersAreRefusedBeforeWriting) {
   ImportResult result = importFile(base.db(), twice, target, options);
   ASSERT_EQ(result.problems.size(), 1);
   EXPECT_EQ(result.problems[0].row, 3);
-  EXPECT_TRUE(result.problems[0].reason.contains(QStringLiteral("ligne 2")));
+  EXPECT_TRUE(result.problems[0].message.contains(QStringLiteral("ligne 2")));
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
   // Against the table; a row without its number is numbered after the highest.
   const QString once = annexIIFile(dir.path(), {annexIIRow(7, QStringLiteral("A"), 1.0),
@@ -457,7 +457,7 @@ TEST(ExchangeImport, RepeatedOrderNumbersAreRefusedBeforeWriting) {
       (QList<Row>{{{QStringLiteral("NUMEROORDRE"), 7}}, {{QStringLiteral("NUMEROORDRE"), 8}}}));
   result = importFile(base.db(), once, target, options);
   ASSERT_EQ(result.problems.size(), 1);
-  EXPECT_TRUE(result.problems[0].reason.contains(QStringLiteral("existe déjà")));
+  EXPECT_TRUE(result.problems[0].message.contains(QStringLiteral("existe déjà")));
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 2);
   // The same numbers under another company or exercise are no repetition.
   for (const Scope& other : {Scope{QStringLiteral("7654321BM000"), QStringLiteral("2023")},
@@ -470,6 +470,25 @@ TEST(ExchangeImport, RepeatedOrderNumbersAreRefusedBeforeWriting) {
     EXPECT_TRUE(result.ok()) << problemsReport({}, result.problems).toStdString();
   }
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 4);
+}
+
+// A row the base refuses only as it is written (its company deleted from another desk) is named
+// by its row of the file, and nothing is written.
+TEST(ExchangeImport, ARowRefusedAsItIsWrittenKeepsItsRow) {
+  TestDatabase base;
+  QTemporaryDir dir;
+  runQuery(base.db(), QStringLiteral("INSERT INTO SOCIETESUPPRIMEE (CODEDECLARANT) VALUES "
+                                     "('7654321BM000')"));
+  QVariantList deleted = annexIIRow(8, QStringLiteral("B"), 2.0);
+  deleted[0] = QStringLiteral("7654321BM000");
+  const QString path = annexIIFile(dir.path(), {annexIIRow(7, QStringLiteral("A"), 1.0), deleted});
+  const ImportResult result =
+      importFile(base.db(), path, importTarget(QStringLiteral("ANNEXEII")), {});
+  ASSERT_EQ(result.problems.size(), 1);
+  EXPECT_EQ(result.problems[0].row, 3);
+  EXPECT_TRUE(result.problems[0].text().startsWith(QStringLiteral("Ligne 3 : La société")))
+      << result.problems[0].text().toStdString();
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
 }
 
 // An export of a list then its import into an empty table gives the same rows back.

@@ -7,41 +7,19 @@
 #include <QTemporaryDir>
 
 #include "datastore/core/sql.h"
+#include "support/golden.h"
 #include "support/testdatabase.h"
 
 namespace sorel::report {
 namespace {
 
+using test::contents;
+using test::regenerating;
+using test::runFixture;
 using test::TestDatabase;
 
 const QString kFixtures = QStringLiteral(SOREL_TESTS_DIR "/declaration/golden");
 const QString kGolden = QStringLiteral(SOREL_TESTS_DIR "/report/golden");
-
-// SOREL_GOLDEN_REFERENCE=1 rewrites the expected dumps from what the engine lays out now.
-bool regenerating() {
-  return qEnvironmentVariableIntValue("SOREL_GOLDEN_REFERENCE") == 1;
-}
-
-QByteArray contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The statements of a fixture file, separated by ";" at the end of a line; "--" lines skipped.
-void runFixture(const QSqlDatabase& db, const QString& path) {
-  QString statement;
-  Transaction transaction(db);
-  for (const QString& line : QString::fromUtf8(contents(path)).split(QLatin1Char('\n'))) {
-    if (line.trimmed().startsWith(QStringLiteral("--"))) continue;
-    statement += line + QLatin1Char('\n');
-    if (line.trimmed().endsWith(QLatin1Char(';'))) {
-      statement.chop(2);
-      runQuery(db, statement);
-      statement.clear();
-    }
-  }
-  transaction.commit();
-}
 
 // The company of a declaration fixture, read from its generate arguments.
 QString companyOf(const QString& fixture) {
@@ -119,12 +97,7 @@ TEST(ReportGolden, DumpsMatchTheExpectedOnes) {
                              &stdOut, &stdErr),
                 0)
           << stdErr.toStdString();
-      if (regenerating()) {
-        QFile::remove(expectedDir + u'/' + name);
-        QFile::copy(path, expectedDir + u'/' + name);
-      }
-      EXPECT_EQ(QString::fromUtf8(contents(path)),
-                QString::fromUtf8(contents(expectedDir + u'/' + name)));
+      test::expectSameFile(path, expectedDir + u'/' + name);
     }
   }
 }

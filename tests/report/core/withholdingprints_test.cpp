@@ -17,6 +17,7 @@
 #include "report/core/layout.h"
 #include "report/core/render.h"
 #include "report/core/withholdingprints.h"
+#include "support/golden.h"
 #include "support/testdatabase.h"
 #include "support/withholdingsfixture.h"
 
@@ -29,16 +30,6 @@ using K = WithholdingReportKind;
 using S = WithholdingSource;
 
 const QString kGolden = QStringLiteral(SOREL_TESTS_DIR "/report/golden/withholdings");
-
-// SOREL_GOLDEN_REFERENCE=1 rewrites the expected dumps from what the engine lays out now.
-bool regenerating() {
-  return qEnvironmentVariableIntValue("SOREL_GOLDEN_REFERENCE") == 1;
-}
-
-QByteArray contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct SalaryRow {
   int numero;
@@ -222,12 +213,8 @@ TEST_F(WithholdingPrints, GoldenDumpsOfEveryCertificateAndReport) {
               0)
         << err.toStdString();
     const QString golden = kGolden + u'/' + QLatin1String(c.file) + QStringLiteral(".txt");
-    if (regenerating()) {
-      QDir().mkpath(kGolden);
-      QFile::remove(golden);
-      ASSERT_TRUE(QFile::copy(path, golden));
-    }
-    EXPECT_EQ(QString::fromUtf8(contents(path)), QString::fromUtf8(contents(golden)));
+    if (test::regenerating()) QDir().mkpath(kGolden);
+    test::expectSameFile(path, golden);
   }
 }
 

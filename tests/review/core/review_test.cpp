@@ -136,7 +136,7 @@ TEST(Reconciliation, EachDifferenceIsFoundAndTheRestAgrees) {
     // The checks before filing carry one warning per difference.
     const declaration::CheckReport report = declaration::check(base.db(), company(base.db()));
     int warnings = 0;
-    for (const declaration::Problem& p : report.warnings)
+    for (const Problem& p : report.warnings)
       if (p.place.startsWith(QStringLiteral("Rapprochement"))) ++warnings;
     EXPECT_EQ(warnings, c.differences.size());
   }

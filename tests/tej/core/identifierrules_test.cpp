@@ -70,7 +70,7 @@ TEST(IdentifierRules, EveryPathJudgesAnIdentifierAlike) {
              identity);
     const MonthCertificates month = readMonth(db, kCompany, 2026, 3);
     const bool tejRefuses = std::any_of(month.errors.cbegin(), month.errors.cend(), [](auto& p) {
-      return p.field == QLatin1String("TIERS.IDENTIFIANT");
+      return p.column == QLatin1String("TIERS.IDENTIFIANT");
     });
     EXPECT_EQ(tejRefuses, !right);
     if (right) {

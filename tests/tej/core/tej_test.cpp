@@ -8,6 +8,7 @@
 #include "datastore/core/identifiers.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/sql.h"
+#include "support/golden.h"
 #include "support/testdatabase.h"
 #include "tej/core/certificates.h"
 #include "tej/core/tejfiling.h"
@@ -19,25 +20,14 @@
 namespace sorel::tej {
 namespace {
 
+using sorel::test::contents;
 using sorel::test::TestDatabase;
 using namespace sorel::tej::test;
 
 const QString kGolden = QStringLiteral(SOREL_TESTS_DIR "/tej/golden");
 
-QByteArray contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// SOREL_GOLDEN_REFERENCE=1 rewrites the expected file from what was made now.
 void expectGolden(const QString& made, const QString& goldenName) {
-  const QString golden = kGolden + QLatin1Char('/') + goldenName;
-  if (qEnvironmentVariableIntValue("SOREL_GOLDEN_REFERENCE") == 1) {
-    QFile::remove(golden);
-    QFile::copy(made, golden);
-  }
-  EXPECT_EQ(contents(made).toStdString(), contents(golden).toStdString())
-      << goldenName.toStdString();
+  sorel::test::expectSameFile(made, kGolden + QLatin1Char('/') + goldenName);
 }
 
 QStringList referencesIn(const XmlNode& root, const QString& block) {
@@ -401,7 +391,7 @@ TEST(TejCheck, EveryProblemNamesItsPlaceAndField) {
     const QList<Problem>& list = c.error ? month.errors : month.warnings;
     const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Problem& p) {
       return p.place.contains(QString::fromUtf8(c.place)) &&
-             p.field == QString::fromUtf8(c.field) &&
+             p.column == QString::fromUtf8(c.field) &&
              p.message.contains(QString::fromUtf8(c.message));
     });
     EXPECT_NE(found, list.cend()) << (list.isEmpty() ? std::string("none")
