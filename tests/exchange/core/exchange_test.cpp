@@ -351,7 +351,7 @@ TEST(ExchangeImport, TooLongTextIsRefusedInEveryFormat) {
     TestDatabase base;
     const ImportResult result = importFile(base.db(), path, importTarget(QStringLiteral("Tiers")));
     ASSERT_EQ(result.problems.size(), 1) << problemsReport(path, result.problems).toStdString();
-    const ImportProblem& p = result.problems.constFirst();
+    const Problem& p = result.problems.constFirst();
     EXPECT_EQ(p.row, 3);
     EXPECT_EQ(p.letter, QStringLiteral("E"));
     EXPECT_EQ(p.column, QStringLiteral("NOMBENEFICIAIRE"));
