@@ -38,6 +38,23 @@ inline const QStringList kPersonItems{QStringLiteral("1: Personne Physiqye"),
                                       QStringLiteral("2: Personne Morale")};
 inline const QStringList kIdentifierItems = identifiers::kindItems(identifiers::KindWording::Annex);
 
+// Notes shared by the printed listings and cover pages: the codes of the identifier kinds 1 and
+// 2, of the kinds 3 and 4, and the members of boards (the "(*)" of Annexes II and IV).
+inline const QString kIdentifierCodeNote = QStringLiteral(
+    "(1)Code:1- Matricule Fiscal Pour les sociétés et les personnes physiques qui exercent une "
+    "activité commerciale ou industrielle ou services ou artisanales ou autres activités non "
+    "commerciales\n"
+    "            2 - Carte d'identité nationale pour les personnes physiques  n'ayant pas un "
+    "matricule fiscal");
+inline const QString kForeignCodeNote = QStringLiteral(
+    "\n            3 - Carte de Séjour pour les Etrangers\n"
+    "            4 - Identifiant des Personnes non Résidents ou non domiciliées en Tunisie s'il "
+    "existe");
+inline const QString kBoardMembersNote = QStringLiteral(
+    "(*) Rémunérations et primes  payées dans le cadre de la législation et des procédures en "
+    "vigueur aux membres du conseil, des directoires,\n"
+    " des comités des sociétés anonymes et des les sociétés de crédits par action.");
+
 // Entry rules shared by several annexes.
 double amountIn(const Row& row, const QString& column);
 // target := amount × rate / 100 when the amount and the type's rate (TAUXRETENUE) are positive,

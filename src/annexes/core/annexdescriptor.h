@@ -77,6 +77,15 @@ struct SpreadsheetSettings {
   bool abortOnFirstProblem = true;
 };
 
+// What the printed documents of an annex say beyond its columns.
+struct PrintedTexts {
+  QString description;     // under the listing's name
+  QString notes;           // under the listing's totals
+  QString coverText;       // the cover page's text under "ANNEXE N"
+  QString coverFooter;     // at the foot of the cover page; empty: none
+  QString transmittalNet;  // the net the transmittal page sums: SQL over the table's columns
+};
+
 inline const QString kAmountFormat = QStringLiteral("# ##0.000");
 inline const QString kCountFormat = QStringLiteral("##0");
 
@@ -115,6 +124,7 @@ struct AnnexDescriptor {
   QString entryWindowClass;  // TFrmAnnexeimaj
   QString entryCaption;
   QString reportClass;  // TFrmAnnexeIEtat
+  PrintedTexts printed;
 
   // List window.
   QList<GridColumn> grid;

@@ -67,6 +67,38 @@ void typePicked(EntryChange& change, std::optional<double>) {
 
 }  // namespace
 
+namespace {
+
+// What the printed listing, cover page and transmittal page say of this annex.
+PrintedTexts printedTexts() {
+  PrintedTexts t;
+  t.description = QStringLiteral(
+      "Traitements, salaires, pensions et rentes viagères payés et les "
+      "contributions sociales solidaires");
+  t.notes = QStringLiteral(
+      "(1) Code: 2 - Carte d'Identité Nationale  3 - Carte de Séjour\n"
+      "(2) Situation Familiale le Jour de la Retenue: 1 -Célibataire  2 - Marié  3 -  Divorcé  4 "
+      "- Veuf \n"
+      "(3) Indiquer la période  de travail par jour, mois et année par rapport au montants sujets "
+      "de la déclaration\n"
+      "(1') Montants payés par les entreprises totalement exportatrices et par les entreprises "
+      "bénéficiant des autres régimes privilégiés,\n"
+      "      au titre des revenus réinvestis dans les conditions prévues par la législation en "
+      "vigueur, ainsi que les salaires payés aux non-résidents\n"
+      "      au titre d'un travail occasionnel dont la durée ne dépasse pas 6 mois,\n"
+      "      dans la limite des montants déductibles.\n"
+      "(2') La contribution sociale de solidarité ne sera pas appliquée aux personnes dont le "
+      "revenu annuel net\n"
+      "      ne dépasse pas 5000 dinars.");
+  t.coverText = QStringLiteral(
+      "Traitements, salaires, pensions et rentes viagères payés et les "
+      "contributions sociales solidaires");
+  t.transmittalNet = QStringLiteral("MONTANTNET");
+  return t;
+}
+
+}  // namespace
+
 AnnexDescriptor annexeI() {
   AnnexDescriptor a;
   a.number = 1;
@@ -246,6 +278,7 @@ AnnexDescriptor annexeI() {
   a.typeAnnex = 1;
   a.leave = leave;
   a.typePicked = typePicked;
+  a.printed = printedTexts();
   return a;
 }
 

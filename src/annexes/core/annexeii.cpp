@@ -43,6 +43,62 @@ void leave(EntryChange& change, const QString& field) {
 
 }  // namespace
 
+namespace {
+
+// What the printed listing, cover page and transmittal page say of this annex.
+PrintedTexts printedTexts() {
+  PrintedTexts t;
+  t.description = QStringLiteral(
+      "Montants servis à des résidents en Tunisie au titre des honoraires, commissions, "
+      "courtages, rémunérations payées  aux  salariés\n"
+      "et aux non salariés en contrepartie d'un travail occasionnel ou accidentel en "
+      "dehors de leur activité principale, loyers, loyers des hôtels,\n"
+      "honoraires servis à des personnes soumises au régime réel, jetons de présence, "
+      "actions et parts sociales et plus-value immobilière,\n"
+      "rémunérations payées en contrepartie de la performance dans la prestation des "
+      "services pour le compte d'autrui.");
+  t.notes =
+      kIdentifierCodeNote +
+      QStringLiteral(
+          "\n(1') Y Compris le montant de la commission revenant aux distributeurs agréés par les "
+          "opérateurs téléphoniques.\n"
+          "(2) Mettez:     1 - Honoraires     2 - Courtages     3 - Loyers     4 - Rémunérations "
+          "au "
+          "titre des activités non commerciales     5 - Rémunérations en contre partie de la "
+          "performance dans la prestation\n"
+          "(3) Honoraires servis aux personnes soumises au régime réel.\n"
+          "(4) Honoraires servis aux personnes non soumises au régime réel.\n"
+          "(5) Rémunérations et primes servies aux membres des conseils, des directoires et des "
+          "comités.\n"
+          "(6) Actions et parts sociales, retenue au taux de 20%.\n"
+          "(7) Plus-value immobilière, retenue au taux de 10%.\n"
+          "(8) Concerne les retenues à la source sur les montants payés pour acquisition de "
+          "marchandises, matériels, équipements et services\n"
+          "      au titre de la taxe sur la valeur ajoutée, sont exclus de cette retenue:\n"
+          "      - les montants payés par les personnes physiques non soumises à l'impôt selon le "
+          "régime réel,\n"
+          "      - les montants égaux ou inférieurs à 1000 dinars y compris la taxe,\n"
+          "      - les montants payés au titre des contrats de location, de l'électricité, de "
+          "l'eau "
+          "et du téléphone,\n"
+          "      - les montants payés par l'État, les collectivités locales et les établissements "
+          "publics à caractère administratif.");
+  t.coverText = QStringLiteral(
+      "Montants servis à des résidents en Tunisie au titre des honoraires, "
+      "commissions, courtages, rémunérations payées  aux  salariés\n"
+      "et aux non salariés en contrepartie d’un travail occasionnel ou accidentel en "
+      "dehors de leur activité principale, loyers, loyers des\n"
+      " hôtels, honoraires servis à des personnes soumises au régime réel, jetons de "
+      "présence, actions et parts sociales  et  plus-value \n"
+      "immobilière (*), Rémunérations payées en contrepartie de la performance dans la "
+      "prestation des services pour le compte d'autrui.");
+  t.coverFooter = kBoardMembersNote;
+  t.transmittalNet = QStringLiteral("NETSERVIS");
+  return t;
+}
+
+}  // namespace
+
 AnnexDescriptor annexeII() {
   AnnexDescriptor a = beneficiaryAnnex(2);
   a.columns = beneficiaryColumns({
@@ -241,6 +297,7 @@ AnnexDescriptor annexeII() {
   a.entryFields += readOnlyHeading(true);
   a.leave = leave;
   a.typePicked = copyTypeRate;
+  a.printed = printedTexts();
   return a;
 }
 

@@ -25,6 +25,27 @@ void leave(EntryChange& change, const QString& field) {
 
 }  // namespace
 
+namespace {
+
+// What the printed listing, cover page and transmittal page say of this annex.
+PrintedTexts printedTexts() {
+  PrintedTexts t;
+  t.description = QStringLiteral("Intérêts des Comptes, Capitaux et des Prets");
+  t.notes =
+      kIdentifierCodeNote + kForeignCodeNote +
+      QStringLiteral(
+          "\n(1') Les montants pour lesquels la convention de non double imposition prévoit un "
+          "taux "
+          "inférieur à 10%.\n"
+          "(2) Dans le cas ou la retenue à la source est libre de l'impôt pour les montants "
+          "revenants aux non résidents");
+  t.coverText = QStringLiteral("Déclaration des Revenues de Capitaux mobiliers");
+  t.transmittalNet = QStringLiteral("NETSERVIS");
+  return t;
+}
+
+}  // namespace
+
 AnnexDescriptor annexeIII() {
   AnnexDescriptor a = beneficiaryAnnex(3);
   a.columns = beneficiaryColumns({
@@ -120,6 +141,7 @@ AnnexDescriptor annexeIII() {
   a.entryFields += readOnlyHeading(true);
   a.leave = leave;
   a.typePicked = copyTypeRate;
+  a.printed = printedTexts();
   return a;
 }
 

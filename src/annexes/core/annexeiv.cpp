@@ -64,6 +64,61 @@ void typePicked(EntryChange& change, std::optional<double> rate) {
 
 }  // namespace
 
+namespace {
+
+// What the printed listing, cover page and transmittal page say of this annex.
+PrintedTexts printedTexts() {
+  PrintedTexts t;
+  t.description = QStringLiteral(
+      "Montants servis à des personnes non résidentes ou non établies en Tunisie au "
+      "titre des honoraires, loyers, redevances,\n"
+      "jetons de présence, plus-value immobilière, plus-value de cession des actions et "
+      "des parts sociales, rémunérations ou\n"
+      "revenus servis à des personnes résidentes ou établies dans des paradis fiscaux et "
+      "autres revenus servis à des non\n"
+      "résidents et non établis, rémunérations payées en contrepartie de la performance "
+      "dans la prestation des services\n"
+      "pour le compte d'autrui, montants servis aux non résidents établis en Tunisie et "
+      "qui ne procèdent pas au dépôt de la\n"
+      "déclaration d'existence avant d'entamer leur activité.");
+  t.notes = QStringLiteral(
+      "(1) Code: 1 - N°Carte Séjour pour les étrangers\n"
+      "              2 - Identifiant des personne physiques non résidentes ou non domiciliées en "
+      "Tunisie s'il existe\n"
+      "(1') Les montants pour lesquels la convention de non double imposition prévoit un taux "
+      "inférieur à 15%.\n"
+      "(2) Taux de 17,64% pour les rémunérations de la performance en l'absence de convention.\n"
+      "(3) La plus-value nette des frais d'acquisition et de cession.\n"
+      "(4) Jetons de présence et rémunérations des membres des conseils.\n"
+      "(5) Les actions et parts sociales lorsque la convention prévoit un taux inférieur à 10%.\n"
+      "(6) Mettez:1 - Pour les Honoraires   2 - Pour les commissions   3 - Pour les Loyers      4 "
+      "- "
+      " "
+      "Pour les courtages  5 - Pour les Rémunérations des activités non commerciales\n"
+      "       6 - Pour les redevances   7 - Pour les autres revenus\n"
+      "(7) Indiquez la proportion\n"
+      "(8) Taux de 5%, 10% et 15% au titre des travaux de construction, de montage et des autres "
+      "services.\n"
+      "(9) Taux plafonnés au titre de la cession des actions et des parts sociales.");
+  t.coverText = QStringLiteral(
+      "Montants servis à des personnes non résidentes ou non établies en Tunisie au "
+      "titre des honoraires, loyers, redevances,\n"
+      "jetons de présence(*),  plus-value immobilière,  plus-value de cession  des "
+      "actions et  des parts sociales, rémunérations ou\n"
+      "revenus servis à  des personnes  résidentes  ou établies  dans des paradis  "
+      "fiscaux et autres revenus servis à   des  non\n"
+      "résidents  et  non établis,  Rémunérations  payées en  contrepartie  de  la "
+      "performance  dans la prestation  des   services\n"
+      "pour  le compte d'autrui,  Montants servis  aux non résidents établis  en "
+      "Tunisie  et qui ne procèdent pas  au dépôt de la \n"
+      "déclaration d'existence avant d'entamer leur activité.");
+  t.coverFooter = kBoardMembersNote;
+  t.transmittalNet = QStringLiteral("NETSERVIS");
+  return t;
+}
+
+}  // namespace
+
 AnnexDescriptor annexeIV() {
   AnnexDescriptor a = beneficiaryAnnex(4);
   a.columns = beneficiaryColumns({
@@ -267,6 +322,7 @@ AnnexDescriptor annexeIV() {
   a.entryFields += readOnlyHeading(true);
   a.leave = leave;
   a.typePicked = typePicked;
+  a.printed = printedTexts();
   return a;
 }
 

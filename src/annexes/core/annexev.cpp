@@ -34,6 +34,46 @@ void leave(EntryChange& change, const QString& field) {
 
 }  // namespace
 
+namespace {
+
+// What the printed listing, cover page and transmittal page say of this annex.
+PrintedTexts printedTexts() {
+  PrintedTexts t;
+  t.description = QStringLiteral("Autres montants payés et soumis à la retenue à la source.");
+  t.notes =
+      kIdentifierCodeNote + kForeignCodeNote +
+      QStringLiteral(
+          "\n(2) Cette  retenue  à  la source ne sera pas appliquée aux montants payés au titre "
+          "des "
+          "opérations exonérées, des exportations,\n"
+          "      des acquisitions des entreprises totalement exportatrices, des marchés financés "
+          "par "
+          "des dons ou des crédits extérieurs,\n"
+          "      des contrats de location, de l'électricité, de l'eau et du téléphone,\n"
+          "      des montants égaux ou inférieurs à 1000 dinars y compris la taxe,\n"
+          "      et des montants payés par les personnes physiques non soumises au régime réel.\n"
+          "(2) Le taux de la Retenue à la source est de 0.5%\n"
+          "(3) Le taux de la Retenue à la source est de 1%\n"
+          "(4) Le taux de la Retenue à la source est de 0.5%\n"
+          "(5) Concerne les retenues à la source sur les montants payés pour acquisition de "
+          "marchandises, matériels, équipements et services\n"
+          "      au titre de la taxe sur la valeur ajoutée, au taux de 25% de la taxe due,\n"
+          "      par l'État, les collectivités locales, les établissements publics et les "
+          "entreprises "
+          "publiques,\n"
+          "      sur les montants supérieurs à 1000 dinars y compris la taxe,\n"
+          "      à l'exclusion des contrats de location, de l'électricité, de l'eau et du "
+          "téléphone,\n"
+          "      et des montants payés aux entreprises totalement exportatrices.");
+  t.coverText = QStringLiteral(
+      "Déclaration des Autres Montants Payés et Soumis  à la Retenue à la "
+      "Source");
+  t.transmittalNet = QStringLiteral("NETSERVIS");
+  return t;
+}
+
+}  // namespace
+
 AnnexDescriptor annexeV() {
   AnnexDescriptor a = beneficiaryAnnex(5);
   a.columns = beneficiaryColumns({
@@ -171,6 +211,7 @@ AnnexDescriptor annexeV() {
   a.entryFields += readOnlyHeading(true);
   a.leave = leave;
   a.typePicked = copyTypeRate;
+  a.printed = printedTexts();
   return a;
 }
 

@@ -15,6 +15,66 @@ void leave(EntryChange& change, const QString& field) {
 
 }  // namespace
 
+namespace {
+
+// What the printed listing, cover page and transmittal page say of this annex.
+PrintedTexts printedTexts() {
+  PrintedTexts t;
+  t.description = QStringLiteral(
+      "- Ristournes commerciales et non commerciales.\n"
+      "- Ventes effectuées par les entreprises industrielles et les entreprises de "
+      "commerce en gros aux personnes physiques soumises à l'impôt sur le revenu selon "
+      "le régime forfaitaire(1')\n"
+      "- Montants perçus en espèces au titre des marchandises vendues et services "
+      "rendus.(4)\n"
+      "- Retenue à la source au titre des revenus des jeux de pari, de hasard et de "
+      "loterie (2)\n"
+      "- Ventes des entreprises industrielles et de commerce au profit des intervenants "
+      "dans la distribution\n"
+      "de biens et de produits et services, qui ne dépassent pas 20.000 dinars par an "
+      "(3)");
+  t.notes =
+      kIdentifierCodeNote + kForeignCodeNote +
+      QStringLiteral(
+          "\n(1') L'avance est calculée sur le montant brut de la facture y compris toutes les "
+          "taxes.\n"
+          "(2) Les revenus des jeux de pari sont exonérés à partir du 1er janvier 2018.\n"
+          "(3) La proportion sera appliquée sur le montant brut de la facture y compris toutes les "
+          " "
+          "taxes\n"
+          "(4) Montants perçus en espèces supérieurs à 5000 dinars à partir du 1er janvier 2016.");
+  t.coverText = QStringLiteral(
+      "- Ristournes commerciales et non commerciales.\n"
+      "- Ventes effectuées par les entreprises industrielles et les entreprises de "
+      "commerce en gros aux personnes physiques soumises à l’impôt sur le revenu "
+      "selon le régime forfaitaire(1)\n"
+      "- Montants perçus en espèces au titre des marchandises vendues et services "
+      "rendus.(2)\n"
+      "- Retenue à la source au titre des revenus des jeux de pari, de hasard et de "
+      "loterie\n"
+      "- Ventes des entreprises industrielles et de commerce au profit des "
+      "intervenants dans la distribution\n"
+      "de biens et de produits et services, qui ne dépassent pas 20.000 dinars par an "
+      "(3)");
+  t.coverFooter = QStringLiteral(
+      "(1) Vente des Entreprises Industrielles et des entreprises de ventes en Gros "
+      "pour des personnes soumises au régime forfaitaire\n"
+      "des bénéfices industrièls ou commercial ou selon une base forfaitaire pour les "
+      "professions non commerciales soumis à une avance de 1%\n"
+      "(2) Pour les marchandises, biens et services payés en espèce avec un montant "
+      "supérieur à 5000 Dinars.\n"
+      "(3) Ventes des entreprises industrielles ou commerciales pour des "
+      "distributeurs de produits et services et dont sa valeur annuelle ne dépasse "
+      "pas les 20000 Dinars");
+  t.transmittalNet = QStringLiteral(
+      "MONTANTRISTOURNES + MONTANTPPFORFAITAIRE + MONTESPECEMARCHANDISE + "
+      "MONTANTJEUX + MONTANTINF20000 - AVANCEPPFORFAITAIRE - RETENUEJEUX - "
+      "RETENUEINF20000");
+  return t;
+}
+
+}  // namespace
+
 AnnexDescriptor annexeVI() {
   AnnexDescriptor a = beneficiaryAnnex(6);
   a.columns = beneficiaryColumns({
@@ -152,6 +212,7 @@ AnnexDescriptor annexeVI() {
                         .readOnly = true});
   a.leave = leave;
   a.typePicked = copyTypeRate;
+  a.printed = printedTexts();
   return a;
 }
 

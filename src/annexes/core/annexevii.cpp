@@ -14,6 +14,34 @@ void leave(EntryChange& change, const QString& field) {
 
 }  // namespace
 
+namespace {
+
+// What the printed listing, cover page and transmittal page say of this annex.
+PrintedTexts printedTexts() {
+  PrintedTexts t;
+  t.description = QStringLiteral("Déclaration des Montants Payés pour le Compte d'Autrui");
+  t.notes =
+      QStringLiteral(
+          "(1)Code:1- Matricule Fiscal Pour les sociétés et les personnes physiques qui exercent "
+          "une "
+          "activité commerciale, industrielle, services, artisanale ou autres activités non "
+          "commerciales\n"
+          "            2 - Carte d'identité nationale pour les personnes physiques  n'ayant pas un "
+          "matricule fiscal") +
+      kForeignCodeNote +
+      QStringLiteral(
+          "\n(*) Voir la liste des types de retenues sur les montants payés pour le compte "
+          "d'Autrui.");
+  t.coverText = QStringLiteral("Déclaration des Montants payés pour le Compte d'autrui *");
+  t.coverFooter = QStringLiteral(
+      "Sous paragraphe avant dernièr du paragraphe I de l'artile du code "
+      "de l'impôt sur les personnes physiques, et impôt sur les sociétés");
+  t.transmittalNet = QStringLiteral("MONTANTNETSERVIS");
+  return t;
+}
+
+}  // namespace
+
 AnnexDescriptor annexeVII() {
   AnnexDescriptor a = beneficiaryAnnex(7);
   a.columns = beneficiaryColumns({
@@ -102,6 +130,7 @@ AnnexDescriptor annexeVII() {
   a.typeAnnex = 0;
   a.typeColumn = QStringLiteral("NUMERORECAP");
   a.leave = leave;
+  a.printed = printedTexts();
   return a;
 }
 

@@ -105,7 +105,7 @@ Layout::Layout(const ReportDefinition& definition, QVariantMap parameters,
   for (const Band& band : definition_.bands)
     if (band.kind == BandKind::Detail)
       for (const Cell& cell : band.cells)
-        if (cell.kind == CellKind::Column) printed.insert(cell.source, cell.mask);
+        if (cell.kind == CellKind::Column) printed.insert(cell.source, cell.style.mask);
   for (const Band& band : definition_.bands)
     for (const Cell& cell : band.cells)
       if (cell.kind == CellKind::Sum) {
@@ -193,15 +193,15 @@ QString Layout::cellText(const Cell& cell, const Row& row, int pageNumber) const
       value = pageNumber;
       break;
   }
-  const QString text = values::maskedText(value, cell.mask);
+  const QString text = values::maskedText(value, cell.style.mask);
   return text.isEmpty() ? text : cell.prefix + text + cell.suffix;
 }
 
 void Layout::addText(Placed& placed, const Cell& cell, const QString& text, double top,
                      double height) {
-  const FontStyle font{definition_.fontFamily, cell.fontSize, cell.bold};
+  const FontStyle font{definition_.fontFamily, cell.style.fontSize, cell.style.bold};
   TextItem item{QRectF(dotsFromMm(cell.x) + kPadX, top, dotsFromMm(cell.width) - 2 * kPadX, height),
-                text, font, cell.align, cell.rightToLeft};
+                text, font, cell.style.align, cell.style.rightToLeft};
   placed.texts << item;
 }
 
@@ -218,13 +218,13 @@ Layout::Placed Layout::build(const Band& band, const Row& row, int pageNumber) {
   QList<Measured> measured;
   for (const Cell& cell : band.cells) {
     const QString text = cellText(cell, row, pageNumber);
-    const FontStyle font{definition_.fontFamily, cell.fontSize, cell.bold};
+    const FontStyle font{definition_.fontFamily, cell.style.fontSize, cell.style.bold};
     const QFont qfont = font.font();
     const QFontMetricsF metrics(qfont);
     const double inner = dotsFromMm(cell.width) - 2 * kPadX;
     checkGlyphs(font, text, cell, row);
     QStringList lines;
-    if (cell.wrap) {
+    if (cell.style.wrap) {
       lines = wrapped(text, qfont, inner);
     } else {
       if (metrics.horizontalAdvance(text) > inner + 0.5)
@@ -246,7 +246,7 @@ Layout::Placed Layout::build(const Band& band, const Row& row, int pageNumber) {
     // A cell that reaches the bottom of its band grows with it.
     const bool reachesBottom = cell.y + cell.height >= band.height - 0.01;
     const double cellHeight = reachesBottom ? height - top : dotsFromMm(cell.height);
-    if (cell.frame)
+    if (cell.style.frame)
       placed.boxes << QRectF(dotsFromMm(cell.x), top, dotsFromMm(cell.width), cellHeight);
     const double block = m.lines.size() * m.lineHeight;
     double y = top + kPadY;
@@ -277,7 +277,7 @@ void Layout::queue(BandKind kind, const Row& row, bool last) {
     for (const Cell& cell : band.cells) {
       auto sum = sums_.find(cell.source);
       if (cell.kind == CellKind::Column && sum != sums_.end())
-        sum.value() += values::maskedValue(row.value(cell.source), cell.mask);
+        sum.value() += values::maskedValue(row.value(cell.source), cell.style.mask);
     }
   }
 }

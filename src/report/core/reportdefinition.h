@@ -22,23 +22,47 @@ enum class CellKind {
   PageNumber,  // the number of the page
 };
 
+// How a cell looks. Forms take a named style below and change what differs
+// (style::label.sized(9)), so that a form reads as a table of placed cells.
+struct Style {
+  double fontSize = 7;
+  bool bold = false;
+  Qt::Alignment align = Qt::AlignLeft;
+  // Text wraps inside the width and the band grows; a cell that does not wrap and whose
+  // text is wider than the cell is a layout fault.
+  bool wrap = false;
+  bool frame = false;  // a box around the cell, grown with its band
+  // "# ##0.000", "##0.000", "##", "####0"…: see values::maskedText. Empty: the value as stored.
+  QString mask = {};
+  bool rightToLeft = false;  // Arabic: laid out right to left, alignment kept absolute
+
+  Style sized(double points) const;
+  Style bolded(bool on = true) const;
+  Style aligned(Qt::Alignment alignment) const;
+  Style wrapped(bool on = true) const;
+  Style framed(bool on = true) const;
+  Style masked(const QString& valueMask) const;
+};
+
+// The named styles of the forms (8 points unless a form sizes them otherwise).
+namespace style {
+extern const Style label;       // a caption, wrapped
+extern const Style boldLabel;   // the same in bold
+extern const Style value;       // a value of the row or a parameter, wrapped
+extern const Style amount;      // an amount, right aligned under the amount mask, on one line
+extern const Style headingBox;  // a bold caption centred in a box
+extern const Style title;       // a bold caption centred on the page
+extern const Style arabic;      // an Arabic caption, right to left, right aligned, wrapped
+}  // namespace style
+
 // One text of a band. Positions and sizes are millimetres from the band's top left corner.
 struct Cell {
   CellKind kind = CellKind::Caption;
   QString source;  // the caption, or the column, parameter or summed column
   double x = 0, y = 0, width = 0, height = 4;
-  Qt::Alignment align = Qt::AlignLeft;
-  double fontSize = 7;
-  bool bold = false;
-  bool frame = false;  // a box around the cell, grown with its band
-  // "# ##0.000", "##0.000", "##", "####0"…: see values::maskedText. Empty: the value as stored.
-  QString mask = {};
-  // Text wraps inside the width and the band grows; a cell that does not wrap and whose
-  // text is wider than the cell is a layout fault.
-  bool wrap = false;
-  bool rightToLeft = false;  // Arabic: laid out right to left, alignment kept absolute
-  QString prefix = {};       // printed before a non-empty value
-  QString suffix = {};       // printed after a non-empty value ("%")
+  Style style = {};
+  QString prefix = {};  // printed before a non-empty value
+  QString suffix = {};  // printed after a non-empty value ("%")
 };
 
 // A horizontal or vertical rule of a band, in millimetres from its top left corner.
@@ -80,9 +104,23 @@ struct ReportDefinition {
 
   // The width and height of the printable page in millimetres (margins included).
   QSizeF pageSizeMm() const;
+  // The width inside the margins in millimetres: what a band may fill.
+  double printableWidth() const;
 };
 
 // The page number, "Page: N", at the right of a page of the given width in millimetres.
-Band pageFooter(double width);
+Band pageFooter(double width, double fontSize = 8, double height = 6);
+
+// A row of a form repeated once per entry of values, each time dx further right (dx < 0: to the
+// left): "%1", "%2"… in a cell's source take that entry's values.
+QList<Cell> repeated(const QList<Cell>& cells, double dx, const QList<QStringList>& values);
+// The values of a row repeated for the annexes I to VII: {"I", "1"} … {"VII", "7"}.
+const QList<QStringList>& annexNumbers();
+// Captions one under the other, step apart (the ministry heading of a form, …).
+QList<Cell> stacked(const Style& style, const QStringList& captions, double x, double y,
+                    double width, double step, double height = 5);
+// Every cell moved by dx, dy (a copy of a block of the form elsewhere on the page).
+QList<Cell> moved(QList<Cell> cells, double dx, double dy);
+QList<Rule> moved(QList<Rule> rules, double dx, double dy);
 
 }  // namespace sorel::report

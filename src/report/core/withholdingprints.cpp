@@ -1,5 +1,6 @@
 // The withholding certificates (supplier, client, salary) and the period reports of the daily
-// withholdings: descriptions laid out by the report engine.
+// withholdings: descriptions laid out by the report engine, the fixed forms as tables of placed
+// cells.
 
 #include "report/core/withholdingprints.h"
 
@@ -10,58 +11,17 @@
 #include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/values.h"
+#include "report/core/formparts.h"
 #include "withholdings/core/printchoices.h"
 
 namespace sorel::report {
 namespace {
 
-constexpr double kPortrait = 194;   // A4 portrait less two margins of 8 mm
-constexpr double kLandscape = 281;  // A4 landscape likewise
+using namespace Qt::StringLiterals;
+using enum CellKind;
+
 const QString kAmount = QString::fromLatin1(values::kAmountMask);
 const QString kRate = QString::fromLatin1(values::kRateMask);
-
-Cell caption(const QString& text, double x, double y, double width, double size = 8,
-             bool bold = false) {
-  Cell cell{CellKind::Caption, text, x, y, width, 5};
-  cell.fontSize = size;
-  cell.bold = bold;
-  cell.wrap = true;
-  return cell;
-}
-
-Cell centred(Cell cell) {
-  cell.align = Qt::AlignHCenter;
-  return cell;
-}
-
-// A value of the row or a parameter; texts wrap, numbers are right aligned under their mask.
-Cell value(CellKind kind, const QString& source, double x, double y, double width,
-           const QString& mask = {}, double size = 8) {
-  Cell cell{kind, source, x, y, width, 5};
-  cell.fontSize = size;
-  cell.mask = mask;
-  cell.wrap = mask.isEmpty() && kind != CellKind::Sum;
-  if (!mask.isEmpty()) cell.align = Qt::AlignRight;
-  return cell;
-}
-
-Cell column(const QString& source, double x, double y, double width, const QString& mask = {},
-            double size = 8) {
-  return value(CellKind::Column, source, x, y, width, mask, size);
-}
-
-Cell parameter(const QString& source, double x, double y, double width, double size = 8,
-               bool bold = false) {
-  Cell cell = value(CellKind::Parameter, source, x, y, width, {}, size);
-  cell.bold = bold;
-  return cell;
-}
-
-Cell boxed(Cell cell, double height) {
-  cell.frame = true;
-  cell.height = height;
-  return cell;
-}
 
 double number(const Row& row, const char* column) {
   return row.value(QLatin1String(column)).toDouble();
@@ -69,67 +29,11 @@ double number(const Row& row, const char* column) {
 
 // NET: the gross amount less the amount withheld.
 void withNet(Row& row) {
-  row.insert(QStringLiteral("NET"), number(row, "MONTANTBRUT") - number(row, "MONTANTRETENUE"));
+  row.insert(u"NET"_s, number(row, "MONTANTBRUT") - number(row, "MONTANTRETENUE"));
 }
 
 QString trimmed(const Row& row, const char* column) {
   return row.value(QLatin1String(column)).toString().trimmed();
-}
-
-// The amounts of a certificate: heads, one line per withholding, and the totals.
-struct AmountColumn {
-  QString caption;
-  QString source;
-  double x, width;
-  QString mask;
-};
-
-QList<AmountColumn> certificateColumns(const QString& withheldCaption) {
-  return {{QStringLiteral("Libellé des Retenues"), QStringLiteral("LIBELLERETENUE"), 0, 78, {}},
-          {QStringLiteral("Montant Bruts"), QStringLiteral("MONTANTBRUT"), 78, 30, kAmount},
-          {QStringLiteral("Taux%"), QStringLiteral("TAUX"), 108, 16, kRate},
-          {withheldCaption, QStringLiteral("MONTANTRETENUE"), 124, 35, kAmount},
-          {QStringLiteral("Montant Nets"), QStringLiteral("NET"), 159, 35, kAmount}};
-}
-
-void addCertificateHead(Band& band, const QString& title, bool boldTitle) {
-  band.cells << caption(QStringLiteral("République Tunisienne"), 0, 0, 80)
-             << caption(QStringLiteral("Ministère des Finances"), 0, 5, 80);
-  Cell heading = centred(caption(title, 0, 14, kPortrait, 12, boldTitle));
-  heading.height = 8;
-  band.cells << heading;
-}
-
-void addIdentity(Band& band, double y, const QString& heading, const QString& nameCaption,
-                 const std::array<Cell, 3>& values) {
-  band.cells << caption(heading, 0, y, 80, 9, true);
-  const QString captions[] = {nameCaption, QStringLiteral("Adresse"),
-                              QStringLiteral("Identification Fiscale")};
-  for (int i = 0; i < 3; ++i) {
-    band.cells << caption(captions[i], 0, y + 6 + 6 * i, 45);
-    Cell cell = values[i];
-    cell.x = 45;
-    cell.y = y + 6 + 6 * i;
-    cell.width = kPortrait - 45;
-    band.cells << cell;
-  }
-}
-
-void addColumnHeads(Band& band, double y, const QList<AmountColumn>& columns) {
-  band.cells << caption(QStringLiteral("Détails des Retenues"), 0, y, 80, 9, true);
-  for (const AmountColumn& c : columns)
-    band.cells << centred(boxed(caption(c.caption, c.x, y + 7, c.width, 8, true), 6));
-}
-
-void addSignatures(Band& band, double y) {
-  band.cells << caption(QStringLiteral("Cachet & Signature de l'Organisme Payeur"), 0, y, 95)
-             << caption(QStringLiteral("Cachet & Signature du bénéficiaire"), 110, y, 84);
-}
-
-void addAttestation(Band& band, double y, const QString& firstLine) {
-  band.cells << caption(firstLine, 0, y, kPortrait, 7)
-             << caption(QStringLiteral("par la loi pour toute inexactitude"), 0, y + 7, kPortrait,
-                        7);
 }
 
 Row oneRow(const QSqlDatabase& db, const QString& sql, const QVariantMap& parameters) {
@@ -137,14 +41,73 @@ Row oneRow(const QSqlDatabase& db, const QString& sql, const QVariantMap& parame
   return nextRecord(query) ? currentRow(query) : Row();
 }
 
+// The parts of the supplier and client certificates, each with its top at 0.
+
+QList<Cell> certificateHead(double w, const QString& title) {
+  return ministryHeading(style::label, 80, 5, false) +
+         QList<Cell>{{Caption, title, 0, 14, w, 8, style::title}};
+}
+
+// A block of identity: its heading, then name, address and identification under their captions.
+QList<Cell> certificateIdentity(double w, const QString& heading, const QString& nameCaption,
+                                CellKind kind, const QStringList& sources) {
+  return {{Caption, heading, 0, 0, 80, 5, style::boldLabel.sized(9)},
+          {Caption, nameCaption, 0, 6, 45, 5, style::label},
+          {kind, sources[0], 45, 6, w - 45, 5, style::value},
+          {Caption, u"Adresse"_s, 0, 12, 45, 5, style::label},
+          {kind, sources[1], 45, 12, w - 45, 5, style::value},
+          {Caption, u"Identification Fiscale"_s, 0, 18, 45, 5, style::label},
+          {kind, sources[2], 45, 18, w - 45, 5, style::value}};
+}
+
+QList<Cell> certificateHeads(const QString& withheldCaption) {
+  return {{Caption, u"Détails des Retenues"_s, 0, 0, 80, 5, style::boldLabel.sized(9)},
+          {Caption, u"Libellé des Retenues"_s, 0, 7, 78, 6, style::headingBox},
+          {Caption, u"Montant Bruts"_s, 78, 7, 30, 6, style::headingBox},
+          {Caption, u"Taux%"_s, 108, 7, 16, 6, style::headingBox},
+          {Caption, withheldCaption, 124, 7, 35, 6, style::headingBox},
+          {Caption, u"Montant Nets"_s, 159, 7, 35, 6, style::headingBox}};
+}
+
+// One line of withholding; the totals: "Totaux" and the three amounts, summed or as given.
+QList<Cell> certificateLine() {
+  return {{Column, u"LIBELLERETENUE"_s, 0, 0, 78, 5, style::value},
+          {Column, u"MONTANTBRUT"_s, 78, 0, 30, 5, style::amount},
+          {Column, u"TAUX"_s, 108, 0, 16, 5, style::amount.masked(kRate)},
+          {Column, u"MONTANTRETENUE"_s, 124, 0, 35, 5, style::amount},
+          {Column, u"NET"_s, 159, 0, 35, 5, style::amount}};
+}
+
+QList<Cell> certificateTotals(CellKind kind) {
+  QList<Cell> cells{{Caption, u"Totaux"_s, 0, 0, 78, 5, style::boldLabel.sized(9)}};
+  for (Cell cell : certificateLine())
+    if (cell.style.mask == kAmount) {
+      cell.kind = kind;
+      cells << cell;
+    }
+  return cells;
+}
+
+QList<Cell> certificateSignatures() {
+  return {{Caption, u"Cachet & Signature de l'Organisme Payeur"_s, 0, 0, 95, 5, style::label},
+          {Caption, u"Cachet & Signature du bénéficiaire"_s, 110, 0, 84, 5, style::label}};
+}
+
+QList<Cell> certificateAttestation(double w, const QString& firstLine) {
+  return {{Caption, firstLine, 0, 0, w, 5, style::label.sized(7)},
+          {Caption, u"par la loi pour toute inexactitude"_s, 0, 7, w, 5, style::label.sized(7)}};
+}
+
+const Style kDate = Style{8};  // a date on one line
+
 }  // namespace
 
 // ---- Supplier certificate ----------------------------------------------------------------------
 
 ReportDefinition supplierCertificate() {
   ReportDefinition report;
-  report.name = QStringLiteral("TFrmcertificat");
-  report.title = QStringLiteral("Certificat de retenue à la source");
+  report.name = u"TFrmcertificat"_s;
+  report.title = u"Certificat de retenue à la source"_s;
   // One row per detail line, in the order of the types; the copies of the summary line on each.
   report.sql = QStringLiteral(
       "select R.NUMERO, R.DATERETENUE, R.TYPEIDENTIFIANT, R.IDENTIFIANT, R.NOMBENEFICIARE, "
@@ -155,44 +118,30 @@ ReportDefinition supplierCertificate() {
       "where R.NUMERO = :numero and R.CODESOCIETE = :codesociete and R.EXERCICE = :exercice "
       "order by L.TYPERETENUE");
   report.computeRow = withNet;
-  const QList<AmountColumn> columns = certificateColumns(QStringLiteral("Montants Ret."));
+  const double w = report.printableWidth();
 
-  Band title{BandKind::Title, 76};
-  addCertificateHead(title, QStringLiteral("CERTIFICAT DE RETENUE A LA SOURCE"), true);
-  addIdentity(title, 28, QStringLiteral("Organisme Payeur"),
-              QStringLiteral("Nom ou Raison Sociale"),
-              {parameter(QStringLiteral("PAYEUR_NOM"), 0, 0, 0),
-               parameter(QStringLiteral("PAYEUR_ADRESSE"), 0, 0, 0),
-               parameter(QStringLiteral("PAYEUR_IDENTIFICATION"), 0, 0, 0)});
-  addColumnHeads(title, 60, columns);
-  report.bands << title;
-
-  Band detail{BandKind::Detail, 6};
-  for (const AmountColumn& c : columns) detail.cells << column(c.source, c.x, 1, c.width, c.mask);
-  report.bands << detail;
-
+  Band title{BandKind::Title, 76, certificateHead(w, u"CERTIFICAT DE RETENUE A LA SOURCE"_s)};
+  title.cells << moved(certificateIdentity(
+                           w, u"Organisme Payeur"_s, u"Nom ou Raison Sociale"_s, Parameter,
+                           {u"PAYEUR_NOM"_s, u"PAYEUR_ADRESSE"_s, u"PAYEUR_IDENTIFICATION"_s}),
+                       0, 28)
+              << moved(certificateHeads(u"Montants Ret."_s), 0, 60);
   // After the last line: totals of the lines printed, invoices, beneficiary, signatures.
-  Band end{BandKind::Summary, 100};
-  end.rules << Rule{0, 0.5, kPortrait, 0.5};
-  Cell totals = caption(QStringLiteral("Totaux"), 0, 2, 78, 9, true);
-  end.cells << totals;
-  for (const AmountColumn& c : columns.mid(1))
-    if (c.source != QLatin1String("TAUX"))
-      end.cells << value(CellKind::Sum, c.source, c.x, 2, c.width, c.mask);
-  end.cells << caption(QStringLiteral("Retenues/Fres:"), 0, 10, 30)
-            << parameter(QStringLiteral("FACTURES"), 30, 10, kPortrait - 30);
-  addIdentity(
-      end, 24, QStringLiteral("Bénéficiaire"), QStringLiteral("Raison Sociale"),
-      {column(QStringLiteral("NOMBENEFICIARE"), 0, 0, 0),
-       column(QStringLiteral("ADRESSE"), 0, 0, 0), column(QStringLiteral("IDENTIFIANT"), 0, 0, 0)});
-  end.cells << parameter(QStringLiteral("FAIT_A"), 0, 52, 100)
-            << column(QStringLiteral("DATERETENUE"), 100, 52, 40);
-  end.cells.last().wrap = false;
-  addSignatures(end, 62);
-  addAttestation(end, 88,
-                 QStringLiteral("Je soussigné, certifie exacts les renseignements figurant sur le "
-                                "présent certificat et m'expose aux sanctions prévues"));
-  report.bands << end;
+  Band end{BandKind::Summary, 100, moved(certificateTotals(Sum), 0, 2), {{0, 0.5, w, 0.5}}};
+  end.cells << QList<Cell>{{Caption, u"Retenues/Fres:"_s, 0, 10, 30, 5, style::label},
+                           {Parameter, u"FACTURES"_s, 30, 10, w - 30, 5, style::value}}
+            << moved(certificateIdentity(w, u"Bénéficiaire"_s, u"Raison Sociale"_s, Column,
+                                         {u"NOMBENEFICIARE"_s, u"ADRESSE"_s, u"IDENTIFIANT"_s}),
+                     0, 24)
+            << QList<Cell>{{Parameter, u"FAIT_A"_s, 0, 52, 100, 5, style::value},
+                           {Column, u"DATERETENUE"_s, 100, 52, 40, 5, kDate}}
+            << moved(certificateSignatures(), 0, 62)
+            << moved(certificateAttestation(
+                         w,
+                         u"Je soussigné, certifie exacts les renseignements figurant sur le "
+                         "présent certificat et m'expose aux sanctions prévues"_s),
+                     0, 88);
+  report.bands << title << Band{BandKind::Detail, 6, moved(certificateLine(), 0, 1)} << end;
   return report;
 }
 
@@ -205,11 +154,9 @@ PreparedReport supplierCertificateFor(const QSqlDatabase& db, const ActiveCompan
              QStringLiteral("select NUMERO from RTENUEALASOURCERECAP where NUMERO = :numero and "
                             "CODESOCIETE = :codesociete and EXERCICE = :exercice"),
              key);
-  const QString which = QStringLiteral("L'opération N° %1 de la société %2, exercice %3")
-                            .arg(numero)
-                            .arg(company.CodeSociete, company.Exercice);
-  if (header.isEmpty())
-    throw Error(which + QStringLiteral(" n'existe pas : aucun certificat n'est imprimé."));
+  const QString which = u"L'opération N° %1 de la société %2, exercice %3"_s.arg(numero).arg(
+      company.CodeSociete, company.Exercice);
+  if (header.isEmpty()) throw Error(which + u" n'existe pas : aucun certificat n'est imprimé."_s);
   // The invoices of every line, in the order the lines print.
   QSqlQuery lines = runQuery(
       db,
@@ -224,19 +171,17 @@ PreparedReport supplierCertificateFor(const QSqlDatabase& db, const ActiveCompan
     if (!list.isEmpty() && !invoices.contains(list)) invoices << list;
   }
   if (count == 0)
-    throw Error(which +
-                QStringLiteral(" n'a aucune ligne de retenue : aucun certificat n'est imprimé."));
+    throw Error(which + u" n'a aucune ligne de retenue : aucun certificat n'est imprimé."_s);
 
   PreparedReport prepared{supplierCertificate(), key};
   QVariantMap& p = prepared.parameters;
-  p.insert(QStringLiteral("PAYEUR_NOM"), company.RaisonSociale.trimmed());
-  p.insert(QStringLiteral("PAYEUR_ADRESSE"),
-           company.Rue.trimmed() + QStringLiteral("  ") + company.Ville.trimmed());
-  p.insert(QStringLiteral("PAYEUR_IDENTIFICATION"),
+  p.insert(u"PAYEUR_NOM"_s, company.RaisonSociale.trimmed());
+  p.insert(u"PAYEUR_ADRESSE"_s, company.Rue.trimmed() + u"  "_s + company.Ville.trimmed());
+  p.insert(u"PAYEUR_IDENTIFICATION"_s,
            company.Identifiant.trimmed() + company.Cle.trimmed() + u'/' + company.Tva.trimmed() +
                u'/' + company.Categorie.trimmed() + u'/' + company.EtabSecondaire.trimmed());
-  p.insert(QStringLiteral("FACTURES"), invoices.join(QStringLiteral(" ; ")));
-  p.insert(QStringLiteral("FAIT_A"), QStringLiteral("Fait à %1, le").arg(company.Ville.trimmed()));
+  p.insert(u"FACTURES"_s, invoices.join(u" ; "_s));
+  p.insert(u"FAIT_A"_s, u"Fait à %1, le"_s.arg(company.Ville.trimmed()));
   return prepared;
 }
 
@@ -244,46 +189,44 @@ PreparedReport supplierCertificateFor(const QSqlDatabase& db, const ActiveCompan
 
 ReportDefinition clientCertificate() {
   ReportDefinition report;
-  report.name = QStringLiteral("TFrmcertificatclient");
-  report.title = QStringLiteral("Certificat de retenue à la source (client)");
-  report.sql = QStringLiteral("select * from RETENUECLIENT where NUMERO = :numero");
+  report.name = u"TFrmcertificatclient"_s;
+  report.title = u"Certificat de retenue à la source (client)"_s;
+  report.sql = u"select * from RETENUECLIENT where NUMERO = :numero"_s;
   report.computeRow = withNet;
-  const QList<AmountColumn> columns = certificateColumns(QStringLiteral("Montants Retenues"));
+  const double w = report.printableWidth();
 
-  Band band{BandKind::Title, 190};
-  addCertificateHead(band, QStringLiteral("Certificat de Retenue à la Source"), true);
-  addIdentity(
-      band, 28, QString(), QStringLiteral("Nom ou Raison Sociale"),
-      {column(QStringLiteral("NOMBENEFICIARE"), 0, 0, 0),
-       column(QStringLiteral("ADRESSE"), 0, 0, 0), column(QStringLiteral("IDENTIFIANT"), 0, 0, 0)});
-  addColumnHeads(band, 56, columns);
-  for (const AmountColumn& c : columns) band.cells << column(c.source, c.x, 70, c.width, c.mask);
-  band.rules << Rule{0, 78, kPortrait, 78};
-  band.cells << caption(QStringLiteral("Totaux"), 0, 80, 78, 9, true);
-  for (const AmountColumn& c : columns.mid(1))
-    if (c.source != QLatin1String("TAUX")) band.cells << column(c.source, c.x, 80, c.width, c.mask);
-  band.cells << caption(QStringLiteral("Retenues/Fres:"), 0, 90, 30)
-             << column(QStringLiteral("LISTEFACTURE"), 30, 90, kPortrait - 30);
-  addIdentity(band, 102, QStringLiteral("Bénéficiaire"), QStringLiteral("Raison Sociale"),
-              {parameter(QStringLiteral("BENEFICIAIRE_NOM"), 0, 0, 0),
-               parameter(QStringLiteral("BENEFICIAIRE_ADRESSE"), 0, 0, 0),
-               parameter(QStringLiteral("BENEFICIAIRE_IDENTIFICATION"), 0, 0, 0)});
-  addAttestation(band, 130,
-                 QStringLiteral("Je soussigné, certifie axacts les renseignements figurant sur le "
-                                "présent certificat et m'expose aux sanctions prévues"));
-  band.cells << caption(QStringLiteral("Fait à ..................., le"), 0, 146, 60);
-  Cell date = column(QStringLiteral("DATERETENUE"), 60, 146, 40);
-  date.wrap = false;
-  band.cells << date;
-  addSignatures(band, 156);
+  Band band{BandKind::Title,
+            190,
+            certificateHead(w, u"Certificat de Retenue à la Source"_s),
+            {{0, 78, w, 78}}};
+  band.cells << moved(certificateIdentity(w, QString(), u"Nom ou Raison Sociale"_s, Column,
+                                          {u"NOMBENEFICIARE"_s, u"ADRESSE"_s, u"IDENTIFIANT"_s}),
+                      0, 28)
+             << moved(certificateHeads(u"Montants Retenues"_s), 0, 56)
+             << moved(certificateLine(), 0, 70) << moved(certificateTotals(Column), 0, 80)
+             << QList<Cell>{{Caption, u"Retenues/Fres:"_s, 0, 90, 30, 5, style::label},
+                            {Column, u"LISTEFACTURE"_s, 30, 90, w - 30, 5, style::value}}
+             << moved(certificateIdentity(w, u"Bénéficiaire"_s, u"Raison Sociale"_s, Parameter,
+                                          {u"BENEFICIAIRE_NOM"_s, u"BENEFICIAIRE_ADRESSE"_s,
+                                           u"BENEFICIAIRE_IDENTIFICATION"_s}),
+                      0, 102)
+             << moved(certificateAttestation(
+                          w,
+                          u"Je soussigné, certifie axacts les renseignements figurant sur le "
+                          "présent certificat et m'expose aux sanctions prévues"_s),
+                      0, 130)
+             << QList<Cell>{{Caption, u"Fait à ..................., le"_s, 0, 146, 60, 5,
+                             style::label},
+                            {Column, u"DATERETENUE"_s, 60, 146, 40, 5, kDate}}
+             << moved(certificateSignatures(), 0, 156);
   report.bands << band;
   return report;
 }
 
 PreparedReport clientCertificateFor(const QSqlDatabase& db, int numero) {
   const Row withholding =
-      oneRow(db, QStringLiteral("select CODESOCIETE from RETENUECLIENT where NUMERO = :numero"),
-             {{QStringLiteral("numero"), numero}});
+      oneRow(db, u"select CODESOCIETE from RETENUECLIENT where NUMERO = :numero"_s,
+             {{u"numero"_s, numero}});
   if (withholding.isEmpty())
     throw Error(QStringLiteral("La retenue client N° %1 n'existe pas : aucun certificat n'est "
                                "imprimé.")
@@ -296,12 +239,12 @@ PreparedReport clientCertificateFor(const QSqlDatabase& db, int numero) {
                                "n'existe pas : aucun certificat n'est imprimé.")
                     .arg(numero)
                     .arg(code));
-  PreparedReport prepared{clientCertificate(), {{QStringLiteral("numero"), numero}}};
+  PreparedReport prepared{clientCertificate(), {{u"numero"_s, numero}}};
   QVariantMap& p = prepared.parameters;
-  p.insert(QStringLiteral("BENEFICIAIRE_NOM"), trimmed(company, "RAISON_SOCIALE"));
-  p.insert(QStringLiteral("BENEFICIAIRE_ADRESSE"),
-           trimmed(company, "RUE") + QStringLiteral("  ") + trimmed(company, "VILLE"));
-  p.insert(QStringLiteral("BENEFICIAIRE_IDENTIFICATION"), code);
+  p.insert(u"BENEFICIAIRE_NOM"_s, trimmed(company, "RAISON_SOCIALE"));
+  p.insert(u"BENEFICIAIRE_ADRESSE"_s,
+           trimmed(company, "RUE") + u"  "_s + trimmed(company, "VILLE"));
+  p.insert(u"BENEFICIAIRE_IDENTIFICATION"_s, code);
   return prepared;
 }
 
@@ -310,116 +253,93 @@ PreparedReport clientCertificateFor(const QSqlDatabase& db, int numero) {
 namespace {
 
 QString familyStatus(const QString& code) {
-  if (code == QLatin1String("1")) return QStringLiteral("Célibataire");
-  if (code == QLatin1String("2")) return QStringLiteral("Marié");
-  if (code == QLatin1String("3")) return QStringLiteral("Divorcé");
-  if (code == QLatin1String("4")) return QStringLiteral("Veuf");
+  if (code == QLatin1String("1")) return u"Célibataire"_s;
+  if (code == QLatin1String("2")) return u"Marié"_s;
+  if (code == QLatin1String("3")) return u"Divorcé"_s;
+  if (code == QLatin1String("4")) return u"Veuf"_s;
   return {};
 }
 
 void salaryRow(Row& row) {
   // The period of work in months; blank when a date is missing or the dates are reversed.
-  const QDate start = row.value(QStringLiteral("DATEDEBUT")).toDate();
-  const QDate end = row.value(QStringLiteral("DATEFIN")).toDate();
-  row.insert(QStringLiteral("PERIODE"), start.isValid() && end.isValid() && start <= end
-                                            ? QVariant(start.daysTo(end) / 30.0)
-                                            : QVariant());
-  row.insert(QStringLiteral("SITUATIONFAMILIALE"), familyStatus(trimmed(row, "ETATCIVIL")));
+  const QDate start = row.value(u"DATEDEBUT"_s).toDate();
+  const QDate end = row.value(u"DATEFIN"_s).toDate();
+  row.insert(u"PERIODE"_s, start.isValid() && end.isValid() && start <= end
+                               ? QVariant(start.daysTo(end) / 30.0)
+                               : QVariant());
+  row.insert(u"SITUATIONFAMILIALE"_s, familyStatus(trimmed(row, "ETATCIVIL")));
   // The net of Annexe I, computed by its own rule, so certificate and annex agree.
   Row annexRow = row;
   annexes::applyTo(annexRow, annexes::annex(1).computed);
-  row.insert(QStringLiteral("NET"), annexRow.value(QStringLiteral("MONTANTNET")));
+  row.insert(u"NET"_s, annexRow.value(u"MONTANTNET"_s));
 }
 
-// One copy of the salary certificate, its top at y.
-void addSalaryCopy(Band& band, double y, bool lower) {
-  const double w = kPortrait;
-  band.cells << caption(QStringLiteral("REPUBLIQUE TUNISIENNE"), 0, y, 60, 7)
-             << caption(QStringLiteral("MINISTERE DES FINANCES"), 0, y + 4, 60, 7)
-             << caption(QStringLiteral("DIRECTION GENERALE"), 0, y + 8, 60, 7)
-             << caption(QStringLiteral("DU CONTROLE FISCAL"), 0, y + 12, 60, 7);
-  band.rules << Rule{0.5, y + 16.5, 34, y + 16.5};
-  const auto title = [&](const QString& text, double at) {
-    Cell cell = centred(caption(text, 62, at, w - 62, 8.5, true));
-    band.cells << cell;
-  };
-  title(QStringLiteral("CERTIFICAT DE RETENUE D'IMPOT SUR LE REVENU AU TITRE"), y);
-  title(QStringLiteral("DES TRAITEMENTS, SALAIRES, PENSIONS ET RENTES VIAGERES"), y + 5);
-  Cell year =
-      caption(QStringLiteral("RETENUES EFFECTUEES DURANT L'ANNEE"), 62, y + 10, 100, 8.5, true);
-  year.align = Qt::AlignRight;
-  band.cells << year << parameter(QStringLiteral("EXERCICE"), 163, y + 10, 20, 8.5, true);
-  band.rules << Rule{90, y + 15.5, 182, y + 15.5};
-
-  band.cells << caption(QStringLiteral("A- EMPLOYEUR OU ORGANISME PAYEUR"), 0, y + 20, 100, 8.5,
-                        true);
-  const std::pair<const char*, const char*> payer[] = {{"IDENTIFIANT", "IDENTIFIANT"},
-                                                       {"NOM PRENOM OU RAISON SOCIALE", "NOM"},
-                                                       {"ADRESSE", "ADRESSE"}};
-  double at = y + 26;
-  for (const auto& [label, source] : payer) {
-    band.cells << caption(QString::fromUtf8(label), 0, at, 62, 7.5)
-               << parameter(QString::fromLatin1(source), 62, at, w - 62, 7.5);
-    at += 5;
-  }
-
-  band.cells << caption(QStringLiteral("B- IDENTITE DU BENEFICIAIRE"), 0, y + 43, 100, 8.5, true);
-  band.cells << caption(QStringLiteral("SITUATION FAMILIALE"), 0, y + 49, 62, 7.5)
-             << column(QStringLiteral("SITUATIONFAMILIALE"), 62, y + 49, 40, {}, 7.5)
-             << caption(QStringLiteral("NOMBRE D'ENFANT"), 110, y + 49, 40, 7.5)
-             << column(QStringLiteral("ENFANT"), 150, y + 49, 20, QStringLiteral("####0"), 7.5);
-  band.cells.last().align = Qt::AlignLeft;
-  const std::pair<const char*, const char*> person[] = {{"NOM PRENOM ", "NOMPRENOM"},
-                                                        {"CIN", "IDENTIFIANTBENEFICIAIRE"},
-                                                        {"ADRESSE", "ADRESSE"},
-                                                        {"EMPLOI OCCUPE", "EMPLOIOCCUPE"}};
-  at = y + 54;
-  for (const auto& [label, source] : person) {
-    band.cells << caption(QString::fromUtf8(label), 0, at, 62, 7.5)
-               << column(QString::fromLatin1(source), 62, at, w - 62, {}, 7.5);
-    at += 5;
-  }
-  band.cells << caption(QStringLiteral("PERIODE DE TRAVAIL"), 0, at, 62, 7.5);
-  Cell period = column(QStringLiteral("PERIODE"), 62, at, 20, QStringLiteral("##"), 7.5);
-  period.align = Qt::AlignLeft;
-  period.suffix = QStringLiteral(" MOIS");
-  band.cells << period;
-
+// One copy of the salary certificate, its top at 0: heading, payer, beneficiary, amounts.
+Band salaryCopy(double w, bool lower) {
+  const Style label = style::label.sized(7.5), bold = style::boldLabel.sized(8.5);
+  const Style value = style::value.sized(7.5), title = style::title.sized(8.5);
+  Band copy{BandKind::Detail,
+            0,
+            ministryHeading(style::label.sized(7), 60, 4, true,
+                            {u"DIRECTION GENERALE"_s, u"DU CONTROLE FISCAL"_s}),
+            {{0.5, 16.5, 34, 16.5}, {90, 15.5, 182, 15.5}}};
+  copy.cells << QList<Cell>{
+      {Caption, u"CERTIFICAT DE RETENUE D'IMPOT SUR LE REVENU AU TITRE"_s, 62, 0, w - 62, 5, title},
+      {Caption, u"DES TRAITEMENTS, SALAIRES, PENSIONS ET RENTES VIAGERES"_s, 62, 5, w - 62, 5,
+       title},
+      {Caption, u"RETENUES EFFECTUEES DURANT L'ANNEE"_s, 62, 10, 100, 5,
+       bold.aligned(Qt::AlignRight)},
+      {Parameter, u"EXERCICE"_s, 163, 10, 20, 5, value.sized(8.5).bolded()},
+      {Caption, u"A- EMPLOYEUR OU ORGANISME PAYEUR"_s, 0, 20, 100, 5, bold},
+      {Caption, u"IDENTIFIANT"_s, 0, 26, 62, 5, label},
+      {Parameter, u"IDENTIFIANT"_s, 62, 26, w - 62, 5, value},
+      {Caption, u"NOM PRENOM OU RAISON SOCIALE"_s, 0, 31, 62, 5, label},
+      {Parameter, u"NOM"_s, 62, 31, w - 62, 5, value},
+      {Caption, u"ADRESSE"_s, 0, 36, 62, 5, label},
+      {Parameter, u"ADRESSE"_s, 62, 36, w - 62, 5, value},
+      {Caption, u"B- IDENTITE DU BENEFICIAIRE"_s, 0, 43, 100, 5, bold},
+      {Caption, u"SITUATION FAMILIALE"_s, 0, 49, 62, 5, label},
+      {Column, u"SITUATIONFAMILIALE"_s, 62, 49, 40, 5, value},
+      {Caption, u"NOMBRE D'ENFANT"_s, 110, 49, 40, 5, label},
+      {Column, u"ENFANT"_s, 150, 49, 20, 5, value.wrapped(false).masked(u"####0"_s)},
+      {Caption, u"NOM PRENOM "_s, 0, 54, 62, 5, label},
+      {Column, u"NOMPRENOM"_s, 62, 54, w - 62, 5, value},
+      {Caption, u"CIN"_s, 0, 59, 62, 5, label},
+      {Column, u"IDENTIFIANTBENEFICIAIRE"_s, 62, 59, w - 62, 5, value},
+      {Caption, u"ADRESSE"_s, 0, 64, 62, 5, label},
+      {Column, u"ADRESSE"_s, 62, 64, w - 62, 5, value},
+      {Caption, u"EMPLOI OCCUPE"_s, 0, 69, 62, 5, label},
+      {Column, u"EMPLOIOCCUPE"_s, 62, 69, w - 62, 5, value},
+      {Caption, u"PERIODE DE TRAVAIL"_s, 0, 74, 62, 5, label},
+      {Column, u"PERIODE"_s, 62, 74, 20, 5, value.wrapped(false).masked(u"##"_s), {}, u" MOIS"_s}};
   // The amounts: the 20 % withholding beside the tax withheld, both deducted from the net.
-  const std::pair<const char*, const char*> amounts[] = {
-      {"REVENUS IMPOSABLES", "REVENUIMPOSABLE"},
-      {"AVANTAGES . NATURE", "AVANTAGENATURE"},
-      {"REVENU REINVESTI", "REVENUREINVESTI"},
-      {"RETENUES D'IMPOT", "RETENUEOPERES"},
-      {"RETENUES 20 %", "RETENUES20"},
-      {"RETENUES C.S.S", "RETENUECONJONCTURELLE"},
-      {"REVENUS NETS ", "NET"}};
-  const double cw = w / 7;
-  double x = 0;
-  for (const auto& [label, source] : amounts) {
-    band.cells << centred(boxed(caption(QString::fromUtf8(label), x, y + 82, cw, 7, true), 8))
-               << boxed(column(QString::fromLatin1(source), x, y + 90, cw, kAmount, 7.5), 6);
-    x += cw;
-  }
-
-  band.cells << caption(QStringLiteral("Je soussigné(e), certifie exacts et sincères les "
-                                       "renseignemants figurants sur le présent certificat et "
-                                       "m'expose aux sanctions prévues par la loi pour toute "
-                                       "inexactitude."),
-                        0, y + 100, w, 7)
-             << centred(caption(QStringLiteral("Cachet et Signature de l'Employeur"), 110, y + 110,
-                                84, 7.5))
-             << centred(caption(lower ? QStringLiteral("ou du Débirentier")
-                                      : QStringLiteral("ou du Débirenter"),
-                                110, y + 114, 84, 7.5));
+  copy.cells << repeated({{Caption, u"%1"_s, 0, 82, w / 7, 8, style::headingBox.sized(7)},
+                          {Column, u"%2"_s, 0, 90, w / 7, 6, style::amount.sized(7.5).framed()}},
+                         w / 7,
+                         {{u"REVENUS IMPOSABLES"_s, u"REVENUIMPOSABLE"_s},
+                          {u"AVANTAGES . NATURE"_s, u"AVANTAGENATURE"_s},
+                          {u"REVENU REINVESTI"_s, u"REVENUREINVESTI"_s},
+                          {u"RETENUES D'IMPOT"_s, u"RETENUEOPERES"_s},
+                          {u"RETENUES 20 %"_s, u"RETENUES20"_s},
+                          {u"RETENUES C.S.S"_s, u"RETENUECONJONCTURELLE"_s},
+                          {u"REVENUS NETS "_s, u"NET"_s}});
+  const Style centred = label.aligned(Qt::AlignHCenter);
+  copy.cells << QList<Cell>{
+      {Caption,
+       u"Je soussigné(e), certifie exacts et sincères les renseignemants figurants sur le présent "
+       "certificat et m'expose aux sanctions prévues par la loi pour toute inexactitude."_s,
+       0, 100, w, 5, style::label.sized(7)},
+      {Caption, u"Cachet et Signature de l'Employeur"_s, 110, 110, 84, 5, centred},
+      {Caption, lower ? u"ou du Débirentier"_s : u"ou du Débirenter"_s, 110, 114, 84, 5, centred}};
+  return copy;
 }
 
 }  // namespace
 
 ReportDefinition salaryCertificates() {
   ReportDefinition report;
-  report.name = QStringLiteral("Tfrmcertificatimpot");
-  report.title = QStringLiteral("Certificats de retenue d'impôt sur le revenu");
+  report.name = u"Tfrmcertificatimpot"_s;
+  report.title = u"Certificats de retenue d'impôt sur le revenu"_s;
   report.sql = QStringLiteral(
       "select NUMEROORDRE, NOMPRENOM, ENFANT, EMPLOIOCCUPE, ADRESSE, ETATCIVIL, "
       "IDENTIFIANTBENEFICIAIRE, DATEDEBUT, DATEFIN, REVENUIMPOSABLE, AVANTAGENATURE, TOTALREVENU, "
@@ -428,11 +348,12 @@ ReportDefinition salaryCertificates() {
       "from ANNEXEI where CODESOCIETE = :codesociete and EXERCICE = :exercice and "
       "NUMEROORDRE between :numero1 and :numero2 order by NUMEROORDRE");
   report.computeRow = salaryRow;
-  Band page{BandKind::Detail, 270};
+  // Two copies a page, the lower one under a dotted cut line.
+  const double w = report.printableWidth();
+  const Band upper = salaryCopy(w, false), lower = salaryCopy(w, true);
+  Band page{BandKind::Detail, 270, upper.cells + moved(lower.cells, 0, 142),
+            upper.rules + QList<Rule>{{0, 135, w, 135, true}} + moved(lower.rules, 0, 142)};
   page.pageBreakAfter = true;
-  addSalaryCopy(page, 0, false);
-  page.rules << Rule{0, 135, kPortrait, 135, true};
-  addSalaryCopy(page, 142, true);
   report.bands << page;
   return report;
 }
@@ -442,12 +363,12 @@ std::pair<int, int> orderRange(const QString& from, const QString& to) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok)
-      throw Error(QStringLiteral("« %1 » : « %2 » n'est pas un numéro d'ordre (nombre entier).")
-                      .arg(box, text.trimmed()));
+      throw Error(u"« %1 » : « %2 » n'est pas un numéro d'ordre (nombre entier)."_s.arg(
+          box, text.trimmed()));
     return n;
   };
-  const int a = whole(QStringLiteral("Du N°"), from);
-  const int b = whole(QStringLiteral("Au N°"), to);
+  const int a = whole(u"Du N°"_s, from);
+  const int b = whole(u"Au N°"_s, to);
   return a <= b ? std::pair{a, b} : std::pair{b, a};
 }
 
@@ -471,10 +392,10 @@ PreparedReport salaryCertificatesFor(const QSqlDatabase& db, const ActiveCompany
                     .arg(from)
                     .arg(to));
   QVariantMap& p = prepared.parameters;
-  p.insert(QStringLiteral("IDENTIFIANT"), company.CodeSociete);
-  p.insert(QStringLiteral("EXERCICE"), company.Exercice);
-  p.insert(QStringLiteral("NOM"), company.RaisonSociale.trimmed());
-  p.insert(QStringLiteral("ADRESSE"), company.Rue.trimmed());
+  p.insert(u"IDENTIFIANT"_s, company.CodeSociete);
+  p.insert(u"EXERCICE"_s, company.Exercice);
+  p.insert(u"NOM"_s, company.RaisonSociale.trimmed());
+  p.insert(u"ADRESSE"_s, company.Rue.trimmed());
   return prepared;
 }
 
@@ -507,120 +428,113 @@ ReportColumn amountColumn(const QString& caption, const QString& source, double 
   return {caption, source, width, kAmount, true};
 }
 
+ReportColumn beneficiaryColumn(const QString& caption, double width) {
+  return {caption, u"NOMBENEFICIARE"_s, width};
+}
+
+// The two reports of the rebates; none for the other kinds.
+ReportShape rebateShape(WithholdingReportKind kind) {
+  ReportShape s;
+  s.table = u"RISTOURNE"_s;
+  s.dateColumn = u"DATERISTOURNE"_s;
+  s.order = u"NUMERO"_s;
+  const ReportColumn rebateDate{u"Date"_s, u"DATERISTOURNE"_s, 20};
+  if (kind == WithholdingReportKind::Periodic) {
+    s.name = u"Tfrmristourneperiodique"_s;
+    s.title = u"Etat Périodique des Ristournes"_s;
+    s.columns = {rebateDate,
+                 {u"Identifiant"_s, u"IDENTIFIANT"_s, 26},
+                 beneficiaryColumn(u"Nom Bénéficiaire"_s, 44),
+                 amountColumn(u"Ventes P.P"_s, u"VENTEPERSONNEPHYSIQUE"_s, 26),
+                 amountColumn(u"Montants Rist."_s, u"MONTANTRISTOURNE"_s, 26),
+                 amountColumn(u"Avance Impot"_s, u"AVANCEIMPOTPP"_s, 26),
+                 amountColumn(u"Montant Esp."_s, u"MONTANTESPECE"_s, 26)};
+  } else if (kind == WithholdingReportKind::ThirdParty) {
+    s.name = u"Tfrmristournetiers"_s;
+    s.title = u"Etat Périodique des Retenues à la Source"_s;
+    s.filter = u"CODE = :tiers"_s;
+    s.heading = u"tiers"_s;
+    s.columns = {{u"N°"_s, u"NUMERO"_s, 20, u"####0"_s},
+                 rebateDate,
+                 amountColumn(u"Montants Bruts"_s, u"MONTANTRISTOURNE"_s, 40)};
+  }
+  return s;
+}
+
 ReportShape shapeOf(WithholdingSource source, WithholdingReportKind kind) {
+  if (source == WithholdingSource::Rebates) return rebateShape(kind);
   using K = WithholdingReportKind;
   ReportShape s;
-  const ReportColumn date{QStringLiteral("Date"), QStringLiteral("DATERETENUE"), 20};
-  const ReportColumn declared{QStringLiteral("Date Dec."), QStringLiteral("DATEDECLARATION"), 20};
-  const ReportColumn id{QStringLiteral("Identifiant"), QStringLiteral("IDENTIFIANT"), 28};
-  const auto name = [](const QString& caption, double width) {
-    return ReportColumn{caption, QStringLiteral("NOMBENEFICIARE"), width};
-  };
+  const ReportColumn date{u"Date"_s, u"DATERETENUE"_s, 20};
+  const ReportColumn declared{u"Date Dec."_s, u"DATEDECLARATION"_s, 20};
+  const ReportColumn id{u"Identifiant"_s, u"IDENTIFIANT"_s, 28};
+  const auto name = beneficiaryColumn;
   const auto type = [](double width) {
-    return ReportColumn{QStringLiteral("Type de la Retenue"), QStringLiteral("LIBELLERETENUE"),
-                        width};
+    return ReportColumn{u"Type de la Retenue"_s, u"LIBELLERETENUE"_s, width};
   };
-  const QList<ReportColumn> amounts{
-      amountColumn(QStringLiteral("Montants Bruts"), QStringLiteral("MONTANTBRUT"), 28),
-      {QStringLiteral("Taux"), QStringLiteral("TAUX"), 16, kRate},
-      amountColumn(QStringLiteral("Montants Ret."), QStringLiteral("MONTANTRETENUE"), 28),
-      amountColumn(QStringLiteral("Nets Servis"), QStringLiteral("NET"), 28)};
-  const QString periodTitle = QStringLiteral("Etat Périodique des Retenues à la Source");
-
-  if (source == WithholdingSource::Rebates) {
-    s.table = QStringLiteral("RISTOURNE");
-    s.dateColumn = QStringLiteral("DATERISTOURNE");
-    s.order = QStringLiteral("NUMERO");
-    const ReportColumn rebateDate{QStringLiteral("Date"), QStringLiteral("DATERISTOURNE"), 20};
-    if (kind == K::Periodic) {
-      s.name = QStringLiteral("Tfrmristourneperiodique");
-      s.title = QStringLiteral("Etat Périodique des Ristournes");
-      s.columns = {
-          rebateDate,
-          {QStringLiteral("Identifiant"), QStringLiteral("IDENTIFIANT"), 26},
-          name(QStringLiteral("Nom Bénéficiaire"), 44),
-          amountColumn(QStringLiteral("Ventes P.P"), QStringLiteral("VENTEPERSONNEPHYSIQUE"), 26),
-          amountColumn(QStringLiteral("Montants Rist."), QStringLiteral("MONTANTRISTOURNE"), 26),
-          amountColumn(QStringLiteral("Avance Impot"), QStringLiteral("AVANCEIMPOTPP"), 26),
-          amountColumn(QStringLiteral("Montant Esp."), QStringLiteral("MONTANTESPECE"), 26)};
-    } else if (kind == K::ThirdParty) {
-      s.name = QStringLiteral("Tfrmristournetiers");
-      s.title = periodTitle;
-      s.filter = QStringLiteral("CODE = :tiers");
-      s.heading = QStringLiteral("tiers");
-      s.columns = {
-          {QStringLiteral("N°"), QStringLiteral("NUMERO"), 20, QStringLiteral("####0")},
-          rebateDate,
-          amountColumn(QStringLiteral("Montants Bruts"), QStringLiteral("MONTANTRISTOURNE"), 40)};
-    }
-    return s;
-  }
+  const QList<ReportColumn> amounts{amountColumn(u"Montants Bruts"_s, u"MONTANTBRUT"_s, 28),
+                                    {u"Taux"_s, u"TAUX"_s, 16, kRate},
+                                    amountColumn(u"Montants Ret."_s, u"MONTANTRETENUE"_s, 28),
+                                    amountColumn(u"Nets Servis"_s, u"NET"_s, 28)};
+  const QString periodTitle = u"Etat Périodique des Retenues à la Source"_s;
 
   const bool suppliers = source == WithholdingSource::Suppliers;
   s.table = suppliers ? QStringLiteral(
                             "RTENUEALASOURCERECAP R join RTENUEALASOURCE L on L.CODESOCIETE "
                             "= R.CODESOCIETE and L.EXERCICE = R.EXERCICE and L.NUMERO = "
                             "R.NUMERO")
-                      : QStringLiteral("RETENUECLIENT R");
-  s.dateColumn = QStringLiteral("DATERETENUE");
+                      : u"RETENUECLIENT R"_s;
+  s.dateColumn = u"DATERETENUE"_s;
   s.title = periodTitle;
-  const QString lineType =
-      suppliers ? QStringLiteral("L.TYPERETENUE") : QStringLiteral("R.TYPERETENUE");
+  const QString lineType = suppliers ? u"L.TYPERETENUE"_s : u"R.TYPERETENUE"_s;
   switch (kind) {
     case K::Periodic:
-      s.name = suppliers ? QStringLiteral("TFRMRETENUEPERIODIQUE")
-                         : QStringLiteral("TFRMRETENUEPERIODIQUEclient");
+      s.name = suppliers ? u"TFRMRETENUEPERIODIQUE"_s : u"TFRMRETENUEPERIODIQUEclient"_s;
       s.landscape = true;
       s.columns =
-          QList<ReportColumn>{date, id, name(QStringLiteral("Nom Bénéficiaire"), 55), type(77)} +
-          amounts;
+          QList<ReportColumn>{date, id, name(u"Nom Bénéficiaire"_s, 55), type(77)} + amounts;
       break;
     case K::ThirdParty:
-      s.name = suppliers ? QStringLiteral("TFrmretenuetiers") : QStringLiteral("Tfrmretenueclient");
-      s.filter = QStringLiteral("R.CODE = :tiers");
-      s.heading = QStringLiteral("tiers");
+      s.name = suppliers ? u"TFrmretenuetiers"_s : u"Tfrmretenueclient"_s;
+      s.filter = u"R.CODE = :tiers"_s;
+      s.heading = u"tiers"_s;
       s.columns = QList<ReportColumn>{date, type(74)} + amounts;
       break;
     case K::Declared:
-      s.name = suppliers ? QStringLiteral("TFrmretenuesdeclares")
-                         : QStringLiteral("Tfrmretenuesdeclareesclient");
+      s.name = suppliers ? u"TFrmretenuesdeclares"_s : u"Tfrmretenuesdeclareesclient"_s;
       s.landscape = true;
-      s.title = periodTitle + QStringLiteral(" déclarées");
-      s.dateColumn = QStringLiteral("DATEDECLARATION");
-      s.columns = QList<ReportColumn>{date, declared, id,
-                                      name(QStringLiteral("Nom Bénéficiaire"), 55), type(57)} +
-                  amounts;
-      break;
-    case K::Pending:
-      s.name = suppliers ? QStringLiteral("TFrmretenueseninstance")
-                         : QStringLiteral("Tfrmretenuenondeclareesclient");
-      s.landscape = true;
-      s.title = periodTitle + QStringLiteral(" non déclarées");
-      s.filter = QStringLiteral("R.DATEDECLARATION is null");
+      s.title = periodTitle + u" déclarées"_s;
+      s.dateColumn = u"DATEDECLARATION"_s;
       s.columns =
-          QList<ReportColumn>{date, id, name(QStringLiteral("Nom Bénéficiaire"), 55), type(77)} +
+          QList<ReportColumn>{date, declared, id, name(u"Nom Bénéficiaire"_s, 55), type(57)} +
           amounts;
       break;
+    case K::Pending:
+      s.name = suppliers ? u"TFrmretenueseninstance"_s : u"Tfrmretenuenondeclareesclient"_s;
+      s.landscape = true;
+      s.title = periodTitle + u" non déclarées"_s;
+      s.filter = u"R.DATEDECLARATION is null"_s;
+      s.columns =
+          QList<ReportColumn>{date, id, name(u"Nom Bénéficiaire"_s, 55), type(77)} + amounts;
+      break;
     case K::ByType: {
-      s.name =
-          suppliers ? QStringLiteral("TFrmretenuetype") : QStringLiteral("Tfrmretenuetypeclient");
-      s.title = periodTitle + QStringLiteral(" par Type");
-      s.filter = lineType + QStringLiteral(" = :type");
-      s.heading = QStringLiteral("type");
+      s.name = suppliers ? u"TFrmretenuetype"_s : u"Tfrmretenuetypeclient"_s;
+      s.title = periodTitle + u" par Type"_s;
+      s.filter = lineType + u" = :type"_s;
+      s.heading = u"type"_s;
       QList<ReportColumn> portrait = amounts;
       portrait[0].width = 26;
       portrait[1].width = 14;
       portrait[3].width = 28;
       s.columns =
-          QList<ReportColumn>{date,
-                              {QStringLiteral("Identifiant"), QStringLiteral("IDENTIFIANT"), 26},
-                              name(QStringLiteral("Nom du bénéficiaire"), 52)} +
+          QList<ReportColumn>{
+              date, {u"Identifiant"_s, u"IDENTIFIANT"_s, 26}, name(u"Nom du bénéficiaire"_s, 52)} +
           portrait;
       break;
     }
   }
   // Rows of the same day by number, then type.
-  s.order = QStringLiteral("R.%1, R.NUMERO, %2").arg(s.dateColumn, lineType);
+  s.order = u"R.%1, R.NUMERO, %2"_s.arg(s.dateColumn, lineType);
   return s;
 }
 
@@ -628,22 +542,21 @@ QString selectOf(const ReportShape& s, WithholdingSource source) {
   const bool suppliers = source == WithholdingSource::Suppliers;
   QString columns;
   if (source == WithholdingSource::Rebates)
-    columns = QStringLiteral("*");
+    columns = u"*"_s;
   else if (suppliers)
     columns = QStringLiteral(
         "R.NUMERO, R.DATERETENUE, R.DATEDECLARATION, R.CODE, R.IDENTIFIANT, R.NOMBENEFICIARE, "
         "R.ADRESSE, L.TYPERETENUE, L.LIBELLERETENUE, L.MONTANTBRUT, L.TAUX, L.MONTANTRETENUE");
   else
-    columns = QStringLiteral("R.*");
-  const QString prefix = source == WithholdingSource::Rebates ? QString() : QStringLiteral("R.");
+    columns = u"R.*"_s;
+  const QString prefix = source == WithholdingSource::Rebates ? QString() : u"R."_s;
   // Every row dated on the last day counts, whatever the time of day a date carries.
   QString where = QStringLiteral(
                       "%1CODESOCIETE = :codesociete and %1EXERCICE = :exercice and "
                       "%1%2 >= :datedu and %1%2 < :lendemain")
                       .arg(prefix, s.dateColumn);
-  if (!s.filter.isEmpty()) where += QStringLiteral(" and ") + s.filter;
-  return QStringLiteral("select %1 from %2 where %3 order by %4")
-      .arg(columns, s.table, where, s.order);
+  if (!s.filter.isEmpty()) where += u" and "_s + s.filter;
+  return u"select %1 from %2 where %3 order by %4"_s.arg(columns, s.table, where, s.order);
 }
 
 }  // namespace
@@ -652,77 +565,78 @@ QString withholdingReportName(WithholdingSource source, WithholdingReportKind ki
   return shapeOf(source, kind).name;
 }
 
+namespace {
+
+// On every page: the title, the period, whom or what the report is for, the column heads.
+Band periodHeader(const ReportShape& s, double w) {
+  const Style bold = style::boldLabel;
+  Band header{BandKind::PageHeader,
+              0,
+              {{Caption, s.title, 0, 0, w, 7, style::title.sized(11)},
+               {Caption, u"Du:"_s, 0, 9, 10, 5, bold},
+               {Parameter, u"DU"_s, 10, 9, 25, 5, style::value},
+               {Caption, u"Au:"_s, 40, 9, 10, 5, bold},
+               {Parameter, u"AU"_s, 50, 9, 25, 5, style::value}}};
+  double y = 16;
+  if (s.heading == QLatin1String("tiers")) {
+    header.cells << moved({{Caption, u"Bénéficiaire:"_s, 0, 0, 25, 5, bold},
+                           {Parameter, u"TIERS_NOM"_s, 25, 0, w - 25, 5, style::value},
+                           {Parameter, u"TIERS_ADRESSE"_s, 25, 5, w - 25, 5, style::value},
+                           {Caption, u"Identifiant"_s, 0, 10, 25, 5, bold},
+                           {Parameter, u"TIERS_IDENTIFIANT"_s, 25, 10, w - 25, 5, style::value}},
+                          0, y);
+    y += 17;
+  } else if (s.heading == QLatin1String("type")) {
+    header.cells << moved({{Caption, u"Type:"_s, 0, 0, 25, 5, bold},
+                           {Parameter, u"TYPE_LIBELLE"_s, 25, 0, w - 25, 5, style::value}},
+                          0, y);
+    y += 12;
+  }
+  double x = 0;
+  for (const ReportColumn& c : s.columns) {
+    header.cells << Cell{Caption, c.caption, x, y, c.width, 8, style::headingBox.sized(7.5)};
+    x += c.width;
+  }
+  header.height = y + 9;
+  return header;
+}
+
+// The lines, then the totals of the summed columns, "Totaux:" left of the first.
+QList<Band> periodLines(const ReportShape& s, double w) {
+  Band detail{BandKind::Detail, 5};
+  Band summary{BandKind::Summary, 7, {}, {{0, 0.5, w, 0.5}}};
+  double x = 0;
+  for (const ReportColumn& c : s.columns) {
+    const bool oneLine = !c.mask.isEmpty() || c.source.startsWith(QLatin1String("DATE")) ||
+                         c.source == QLatin1String("NUMERO");
+    const Style look = c.mask.isEmpty() ? style::value.sized(7.5).wrapped(!oneLine)
+                                        : style::amount.sized(7.5).masked(c.mask);
+    detail.cells << Cell{Column, c.source, x, 0.5, c.width, 5, look};
+    if (c.summed) {
+      if (summary.cells.isEmpty() && x >= 20)
+        summary.cells << Cell{
+            Caption, u"Totaux:"_s, x - 20, 1.5, 20, 5, style::boldLabel.aligned(Qt::AlignRight)};
+      summary.cells << Cell{Sum, c.source, x, 1.5, c.width, 5, look.bolded()};
+    }
+    x += c.width;
+  }
+  return {detail, summary};
+}
+
+}  // namespace
+
 ReportDefinition withholdingReport(WithholdingSource source, WithholdingReportKind kind) {
   const ReportShape s = shapeOf(source, kind);
   if (s.name.isEmpty())
-    throw Error(QStringLiteral("Les ristournes n'ont qu'un état périodique et un état par tiers."));
+    throw Error(u"Les ristournes n'ont qu'un état périodique et un état par tiers."_s);
   ReportDefinition report;
   report.name = s.name;
   report.title = s.title;
   report.orientation = s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
   report.sql = selectOf(s, source);
   if (source != WithholdingSource::Rebates) report.computeRow = withNet;
-  const double w = s.landscape ? kLandscape : kPortrait;
-
-  // On every page: the title, the period, whom or what the report is for, the column heads.
-  Band header{BandKind::PageHeader, 0};
-  Cell title = centred(caption(s.title, 0, 0, w, 11, true));
-  title.height = 7;
-  header.cells << title << caption(QStringLiteral("Du:"), 0, 9, 10, 8, true)
-               << parameter(QStringLiteral("DU"), 10, 9, 25)
-               << caption(QStringLiteral("Au:"), 40, 9, 10, 8, true)
-               << parameter(QStringLiteral("AU"), 50, 9, 25);
-  double y = 16;
-  if (s.heading == QLatin1String("tiers")) {
-    header.cells << caption(QStringLiteral("Bénéficiaire:"), 0, y, 25, 8, true)
-                 << parameter(QStringLiteral("TIERS_NOM"), 25, y, w - 25)
-                 << parameter(QStringLiteral("TIERS_ADRESSE"), 25, y + 5, w - 25)
-                 << caption(QStringLiteral("Identifiant"), 0, y + 10, 25, 8, true)
-                 << parameter(QStringLiteral("TIERS_IDENTIFIANT"), 25, y + 10, w - 25);
-    y += 17;
-  } else if (s.heading == QLatin1String("type")) {
-    header.cells << caption(QStringLiteral("Type:"), 0, y, 25, 8, true)
-                 << parameter(QStringLiteral("TYPE_LIBELLE"), 25, y, w - 25);
-    y += 12;
-  }
-  double x = 0;
-  for (const ReportColumn& c : s.columns) {
-    header.cells << centred(boxed(caption(c.caption, x, y, c.width, 7.5, true), 8));
-    x += c.width;
-  }
-  header.height = y + 9;
-  report.bands << header;
-
-  Band detail{BandKind::Detail, 5};
-  x = 0;
-  for (const ReportColumn& c : s.columns) {
-    Cell cell = column(c.source, x, 0.5, c.width, c.mask, 7.5);
-    if (c.source.startsWith(QLatin1String("DATE")) || c.source == QLatin1String("NUMERO"))
-      cell.wrap = false;
-    detail.cells << cell;
-    x += c.width;
-  }
-  report.bands << detail;
-
-  Band summary{BandKind::Summary, 7};
-  summary.rules << Rule{0, 0.5, w, 0.5};
-  x = 0;
-  bool labelled = false;
-  for (const ReportColumn& c : s.columns) {
-    if (c.summed) {
-      if (!labelled && x >= 20) {
-        Cell label = caption(QStringLiteral("Totaux:"), x - 20, 1.5, 20, 8, true);
-        label.align = Qt::AlignRight;
-        summary.cells << label;
-      }
-      labelled = true;
-      Cell sum = value(CellKind::Sum, c.source, x, 1.5, c.width, c.mask, 7.5);
-      sum.bold = true;
-      summary.cells << sum;
-    }
-    x += c.width;
-  }
-  report.bands << summary << pageFooter(w);
+  const double w = report.printableWidth();
+  report.bands << periodHeader(s, w) << periodLines(s, w) << pageFooter(w);
   return report;
 }
 
@@ -734,33 +648,29 @@ PreparedReport withholdingReportFor(const QSqlDatabase& db,
       scopeParameters(request.scope, {{QStringLiteral("datedu"), request.from},
                                       {QStringLiteral("lendemain"), request.to.addDays(1)}})};
   QVariantMap& p = prepared.parameters;
-  p.insert(QStringLiteral("DU"), values::dateText(request.from));
-  p.insert(QStringLiteral("AU"), values::dateText(request.to));
+  p.insert(u"DU"_s, values::dateText(request.from));
+  p.insert(u"AU"_s, values::dateText(request.to));
   // The heading names the third party or type picked, even when the period holds no row.
   if (request.kind == WithholdingReportKind::ThirdParty) {
-    if (!request.thirdParty)
-      throw Error(QStringLiteral("L'état par tiers demande un tiers (son code)."));
+    if (!request.thirdParty) throw Error(u"L'état par tiers demande un tiers (son code)."_s);
     const Row tiers =
         oneRow(db,
                QStringLiteral(
                    "select NOMBENEFICIAIRE, ADRESSE, IDENTIFIANT from TIERS where CODE = :code"),
-               {{QStringLiteral("code"), *request.thirdParty}});
+               {{u"code"_s, *request.thirdParty}});
     if (tiers.isEmpty())
-      throw Error(QStringLiteral("Le tiers de code %1 n'existe pas.").arg(*request.thirdParty));
-    p.insert(QStringLiteral("tiers"), *request.thirdParty);
-    p.insert(QStringLiteral("TIERS_NOM"), trimmed(tiers, "NOMBENEFICIAIRE"));
-    p.insert(QStringLiteral("TIERS_ADRESSE"), trimmed(tiers, "ADRESSE"));
-    p.insert(QStringLiteral("TIERS_IDENTIFIANT"), trimmed(tiers, "IDENTIFIANT"));
+      throw Error(u"Le tiers de code %1 n'existe pas."_s.arg(*request.thirdParty));
+    p.insert(u"tiers"_s, *request.thirdParty);
+    p.insert(u"TIERS_NOM"_s, trimmed(tiers, "NOMBENEFICIAIRE"));
+    p.insert(u"TIERS_ADRESSE"_s, trimmed(tiers, "ADRESSE"));
+    p.insert(u"TIERS_IDENTIFIANT"_s, trimmed(tiers, "IDENTIFIANT"));
   } else if (request.kind == WithholdingReportKind::ByType) {
-    if (!request.type)
-      throw Error(QStringLiteral("L'état par type demande un type de retenue (son numéro)."));
-    const Row type =
-        oneRow(db, QStringLiteral("select DESIGNATION from TYPERETENUE where NUMEROTYPE = :type"),
-               {{QStringLiteral("type"), *request.type}});
-    if (type.isEmpty())
-      throw Error(QStringLiteral("Le type de retenue N° %1 n'existe pas.").arg(*request.type));
-    p.insert(QStringLiteral("type"), *request.type);
-    p.insert(QStringLiteral("TYPE_LIBELLE"), trimmed(type, "DESIGNATION"));
+    if (!request.type) throw Error(u"L'état par type demande un type de retenue (son numéro)."_s);
+    const Row type = oneRow(db, u"select DESIGNATION from TYPERETENUE where NUMEROTYPE = :type"_s,
+                            {{u"type"_s, *request.type}});
+    if (type.isEmpty()) throw Error(u"Le type de retenue N° %1 n'existe pas."_s.arg(*request.type));
+    p.insert(u"type"_s, *request.type);
+    p.insert(u"TYPE_LIBELLE"_s, trimmed(type, "DESIGNATION"));
   }
   return prepared;
 }

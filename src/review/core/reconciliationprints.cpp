@@ -59,37 +59,33 @@ report::PreparedReport reconciliationReport(const ActiveCompany& company,
   definition.name = QStringLiteral("Rapprochement");
   definition.title = QStringLiteral("Rapprochement des retenues");
   definition.orientation = QPageLayout::Landscape;
-  const double width = 281;
-  Band header{BandKind::PageHeader, 22};
-  Cell title{CellKind::Caption,
-             QStringLiteral("RAPPROCHEMENT DES RETENUES : QUOTIDIEN, ANNEXES, TEJ"),
-             0,
-             0,
-             width,
-             7};
-  title.align = Qt::AlignHCenter;
-  title.fontSize = 12;
-  title.bold = true;
-  Cell companyName{CellKind::Parameter, QStringLiteral("RAISON_SOCIALE"), 0, 8, 150, 5};
-  companyName.bold = true;
-  Cell exercise{CellKind::Parameter, QStringLiteral("EXERCICE"), 160, 8, 40, 5};
-  exercise.prefix = QStringLiteral("Exercice ");
-  header.cells << title << companyName << exercise;
-  Band detail{BandKind::Detail, 5};
+  const double width = definition.printableWidth();
+  Band header{
+      BandKind::PageHeader,
+      22,
+      {{CellKind::Caption, QStringLiteral("RAPPROCHEMENT DES RETENUES : QUOTIDIEN, ANNEXES, TEJ"),
+        0, 0, width, 7, Style{12, true, Qt::AlignHCenter}},
+       {CellKind::Parameter, QStringLiteral("RAISON_SOCIALE"), 0, 8, 150, 5, Style{}.bolded()},
+       {CellKind::Parameter, QStringLiteral("EXERCICE"), 160, 8, 40, 5, Style{},
+        QStringLiteral("Exercice ")}}};
+  Band detail{BandKind::Detail, 5, {}, {{0, 5, width, 5, true}}};
   for (const Column& column : kColumns) {
-    Cell heading{
-        CellKind::Caption, QString::fromUtf8(column.heading), column.x, 15, column.width, 6};
-    heading.bold = true;
-    heading.frame = true;
-    heading.align = column.amount ? Qt::AlignRight : Qt::AlignLeft;
-    header.cells << heading;
-    Cell cell{CellKind::Column, QString::fromLatin1(column.field), column.x, 0, column.width, 5};
-    cell.align = column.amount ? Qt::AlignRight : Qt::AlignLeft;
-    cell.wrap = !column.amount;
-    if (column.amount) cell.mask = QStringLiteral("# ##0.000");
-    detail.cells << cell;
+    const Qt::Alignment align = column.amount ? Qt::AlignRight : Qt::AlignLeft;
+    header.cells << Cell{CellKind::Caption,
+                         QString::fromUtf8(column.heading),
+                         column.x,
+                         15,
+                         column.width,
+                         6,
+                         Style{7, true, align}.framed()};
+    detail.cells << Cell{CellKind::Column,
+                         QString::fromLatin1(column.field),
+                         column.x,
+                         0,
+                         column.width,
+                         5,
+                         column.amount ? style::amount.sized(7) : Style{7}.wrapped()};
   }
-  detail.rules << Rule{0, 5, width, 5, true};
   definition.bands << header << detail << pageFooter(width);
   for (const BeneficiaryLine& line : lines) {
     const QVariantList values = reconciliationValues(line);

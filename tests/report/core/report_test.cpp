@@ -11,6 +11,7 @@
 #include "declaration/core/summarychange.h"
 #include "report/core/layout.h"
 #include "report/core/reportfixture.h"
+#include "report/core/withholdingprints.h"
 
 namespace sorel::report {
 namespace {
@@ -50,6 +51,63 @@ TEST(ReportMask, ValuesReadAsAnAccountantReadsThem) {
   }
   EXPECT_DOUBLE_EQ(values::maskedValue(1.0005, QStringLiteral("##0.000")), 1.001);
   EXPECT_DOUBLE_EQ(values::maskedValue(17.644, QString()), 17.644);
+}
+
+// A row of a form repeated with a step: each copy moves by the step and takes its entry's values.
+TEST(ReportForms, RepeatedRowsStepAndTakeEachEntrysValues) {
+  const QList<Cell> annexes =
+      repeated({{CellKind::Caption, QStringLiteral("Annexe %1"), 10, 135, 25},
+                {CellKind::Parameter, QStringLiteral("ANNEXE%2"), 10, 140, 25}},
+               25, annexNumbers());
+  const QList<Cell> leftward =
+      repeated({{CellKind::Caption, QStringLiteral("%1 %1"), 164, 216, 30}}, -38,
+               {{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}});
+  ASSERT_EQ(annexes.size(), 14);
+  ASSERT_EQ(leftward.size(), 3);
+  struct Case {
+    Cell cell;
+    const char* source;
+    double x, y;
+  };
+  const Case cases[] = {{annexes[0], "Annexe I", 10, 135},  {annexes[1], "ANNEXE1", 10, 140},
+                        {annexes[6], "Annexe IV", 85, 135}, {annexes[13], "ANNEXE7", 160, 140},
+                        {leftward[0], "a a", 164, 216},     {leftward[2], "c c", 88, 216}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(c.cell.source, QString::fromUtf8(c.source));
+    EXPECT_DOUBLE_EQ(c.cell.x, c.x);
+    EXPECT_DOUBLE_EQ(c.cell.y, c.y);
+  }
+}
+
+// Every printed document keeps its cells and rules between the margins of its page.
+TEST(ReportForms, EveryCellAndRuleLiesInsideThePrintableWidth) {
+  QList<ReportDefinition> all;
+  for (int n = 1; n <= 7; ++n) all << annexListing(n) << coverPage(n);
+  all << declarationReport() << transmittalPage() << summaryListing() << supplierCertificate()
+      << clientCertificate() << salaryCertificates();
+  using K = WithholdingReportKind;
+  for (const WithholdingSource source :
+       {WithholdingSource::Suppliers, WithholdingSource::Clients, WithholdingSource::Rebates})
+    for (const K kind : {K::Periodic, K::ThirdParty, K::Declared, K::Pending, K::ByType})
+      if (source != WithholdingSource::Rebates || kind == K::Periodic || kind == K::ThirdParty)
+        all << withholdingReport(source, kind);
+  for (const ReportDefinition& definition : all) {
+    SCOPED_TRACE(definition.name.toStdString());
+    const double width = definition.printableWidth();
+    EXPECT_NEAR(width, definition.orientation == QPageLayout::Landscape ? 281 : 194, 0.01);
+    for (const Band& band : definition.bands) {
+      for (const Cell& cell : band.cells) {
+        EXPECT_GE(cell.x, 0) << cell.source.toStdString();
+        EXPECT_LE(cell.x + cell.width, width + 0.01) << cell.source.toStdString();
+      }
+      for (const Rule& rule : band.rules)
+        for (const double x : {rule.x1, rule.x2}) {
+          EXPECT_GE(x, 0);
+          EXPECT_LE(x, width + 0.01);
+        }
+    }
+  }
 }
 
 // A database with the usual company and the report engine's GUI application.
