@@ -381,10 +381,6 @@ QVariantMap companyParameters(const ActiveCompany& company) {
                           {QStringLiteral("CODEPOSTAL"), company.CodePostal.trimmed()}});
 }
 
-QString roman(int annex) {
-  return annexes::romanNumeral(annex);
-}
-
 ReportDefinition annexListing(int annex) {
   checkAnnex(annex);
   static const QList<Listing> all{listingI(), listingII(), listingIII(), listingIV(),
@@ -404,16 +400,15 @@ ReportDefinition coverPage(int annex) {
   report.title = u"Première page, %1"_s.arg(descriptor.name);
   report.orientation = QPageLayout::Landscape;
   // The count of rows, whatever their order numbers.
-  report.sql = QStringLiteral(
-                   "select count(*) as NOMBRE from %1 where %2 = :codesociete and "
-                   "EXERCICE = :exercice")
-                   .arg(descriptor.table, descriptor.companyColumn);
+  report.sql = u"select count(*) as NOMBRE from %1 where %2"_s.arg(
+      descriptor.table, scopeCondition(descriptor.companyColumn));
   const double w = report.printableWidth();
   const Style label = style::label.sized(10);
   Band title{
       BandKind::Title,
       120,
-      {{CellKind::Caption, u"ANNEXE "_s + roman(annex), 90, 4, 101, 10, style::title.sized(18)},
+      {{CellKind::Caption, u"ANNEXE "_s + annexes::romanNumeral(annex), 90, 4, 101, 10,
+        style::title.sized(18)},
        {CellKind::Caption, descriptor.printed.coverText, 10, 18, w - 20, 6, style::title.sized(8)},
        {CellKind::Caption, u"Personne ou Entreprises Payante:"_s, 20, 58, 70, 6, label},
        {CellKind::Parameter, u"RAISON_SOCIALE"_s, 90, 58, 170, 6, label.bolded()}},

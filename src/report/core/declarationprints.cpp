@@ -4,6 +4,7 @@
 #include "annexes/core/annexdescriptor.h"
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
+#include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
 #include "datastore/core/values.h"
 #include "declaration/core/summary.h"
@@ -95,15 +96,15 @@ ReportDefinition declarationReport() {
   ReportDefinition report;
   report.name = u"TFrmentetedeclaration"_s;
   report.title = u"Déclaration d'employeur"_s;
-  report.sql = QStringLiteral(
-      "select T.NUMEROTYPE, T.NUMEROPAGE, T.NUMEROORDRE, T.LIBELLERETENUE, T.LIBELLEPROPORTION, "
+  report.sql =
+      u"select T.NUMEROTYPE, T.NUMEROPAGE, T.NUMEROORDRE, T.LIBELLERETENUE, T.LIBELLEPROPORTION, "
       "T.DESIGNATION, R.ORDRE, R.ZONE1, R.ZONE2, R.ZONE3, R.ZONE4, P.TEXTE "
       "from TYPERETENUE T "
-      "left join RECAPSOCIETE R on R.ORDRE = T.NUMEROTYPE and R.CODESOCIETE = :codesociete "
-      "and R.EXERCICE = :exercice "
+      "left join RECAPSOCIETE R on R.ORDRE = T.NUMEROTYPE and %1 "
       "left join PIEDDECLARATION P on P.NUMEROPAGE = T.NUMEROPAGE "
       "where T.NUMEROPAGE is not null and T.NUMEROORDRE is not null "
-      "order by T.NUMEROPAGE, T.NUMEROORDRE, T.NUMEROTYPE");
+      "order by T.NUMEROPAGE, T.NUMEROORDRE, T.NUMEROTYPE"_s.arg(
+          scopeCondition(u"R.CODESOCIETE"_s, u"R.EXERCICE"_s));
   report.groupColumn = u"NUMEROPAGE"_s;
   report.computeRow = [](Row& row) {
     summaryAmounts(row, u"TOTALBASE"_s, u"TOTALRETENUE"_s, {}, {});
@@ -166,8 +167,8 @@ namespace {
 void transmittalQuery(ReportDefinition& report) {
   QStringList selects;
   for (const annexes::AnnexDescriptor* annex : annexes::allAnnexes()) {
-    const QString where = u"from %1 where %2 = :codesociete and EXERCICE = :exercice"_s.arg(
-        annex->table, annex->companyColumn);
+    const QString where =
+        u"from %1 where %2"_s.arg(annex->table, scopeCondition(annex->companyColumn));
     selects << u"(select count(*) %1) as N%2"_s.arg(where).arg(annex->number)
             << u"(select sum(%1) %2) as T%3"_s.arg(annex->printed.transmittalNet, where)
                    .arg(annex->number);
@@ -292,10 +293,11 @@ ReportDefinition summaryListing() {
   report.name = u"TableauRecapitulatif"_s;
   report.title = u"Tableau récapitulatif"_s;
   report.orientation = QPageLayout::Landscape;
-  report.sql = QStringLiteral(
-      "select R.ORDRE, R.ZONE1, R.ZONE2, R.ZONE3, R.ZONE4, T.DESIGNATION "
+  report.sql =
+      u"select R.ORDRE, R.ZONE1, R.ZONE2, R.ZONE3, R.ZONE4, T.DESIGNATION "
       "from RECAPSOCIETE R left join TYPERETENUE T on T.NUMEROTYPE = R.ORDRE "
-      "where R.CODESOCIETE = :codesociete and R.EXERCICE = :exercice order by R.ORDRE, R.ZONE1");
+      "where %1 order by R.ORDRE, R.ZONE1"_s.arg(
+          scopeCondition(u"R.CODESOCIETE"_s, u"R.EXERCICE"_s));
   report.computeRow = [](Row& row) {
     summaryAmounts(row, u"MONTANTSBRUT"_s, u"RETENUES"_s, u"TAUX"_s, u"LIBELLERETENUE"_s);
   };

@@ -40,7 +40,4 @@ std::array<bool, 7> annexesPresent(const QSqlDatabase& db, const Scope& scope);
 // texts (RAISON_SOCIALE, IDENTIFIANT, CLE, TVA, CATEGORIE, RUE, VILLE, CODEPOSTAL) trimmed.
 QVariantMap companyParameters(const ActiveCompany& company);
 
-// "I" … "VII"
-QString roman(int annex);
-
 }  // namespace sorel::report

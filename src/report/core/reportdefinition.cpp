@@ -1,5 +1,6 @@
 #include "report/core/reportdefinition.h"
 
+#include "annexes/core/annexdescriptor.h"
 #include "datastore/core/values.h"
 #include "report/core/documents.h"
 
@@ -89,7 +90,7 @@ QList<Cell> repeated(const QList<Cell>& cells, double dx, const QList<QStringLis
 const QList<QStringList>& annexNumbers() {
   static const QList<QStringList> numbers = [] {
     QList<QStringList> list;
-    for (int n = 1; n <= 7; ++n) list << QStringList{roman(n), QString::number(n)};
+    for (int n = 1; n <= 7; ++n) list << QStringList{annexes::romanNumeral(n), QString::number(n)};
     return list;
   }();
   return numbers;
