@@ -1,6 +1,5 @@
 #include "declaration/core/generationjournal.h"
 
-#include <QCryptographicHash>
 #include <QSqlQuery>
 
 #include "datastore/core/recordstore.h"
@@ -30,29 +29,44 @@ void registerRules() {
       {kJournal, {code, exercice, number}, NumberingRule{number, code, exercice}, {}, {}});
 }
 
-QString annexesFingerprint(const QSqlDatabase& db, const Scope& scope) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  for (int annex = 1; annex <= 7; ++annex) {
-    hash.addData(QByteArrayView("\x1e"));
-    AnnexRowCursor rows(db, annex, scope, RowState::Stored);
-    while (rows.next()) {
-      for (int i = 0; i < rows.columnCount(); ++i) {
-        const QVariant value = rows.valueAt(i);
-        hash.addData(value.isNull() ? QByteArray("\x1d") : value.toString().toUtf8());
-        hash.addData(QByteArrayView("\x1f"));
-      }
-      hash.addData(QByteArrayView("\n"));
-    }
+void RowsFingerprint::startAnnex() {
+  hash_.addData(QByteArrayView("\x1e"));
+}
+
+void RowsFingerprint::addRow(const AnnexRowCursor& row) {
+  for (int i = 0; i < row.columnCount(); ++i) {
+    const QVariant& value = row.valueAt(i);
+    hash_.addData(value.isNull() ? QByteArray("\x1d") : value.toString().toUtf8());
+    hash_.addData(QByteArrayView("\x1f"));
   }
-  return QString::fromLatin1(hash.result().toHex());
+  hash_.addData(QByteArrayView("\n"));
+}
+
+QString RowsFingerprint::result() const {
+  return QString::fromLatin1(hash_.result().toHex());
+}
+
+QString annexesFingerprint(const QSqlDatabase& db, const Scope& scope) {
+  RowsFingerprint fingerprint;
+  for (int annex = 1; annex <= 7; ++annex) {
+    fingerprint.startAnnex();
+    AnnexRowCursor rows(db, annex, scope, RowState::Stored);
+    while (rows.next()) fingerprint.addRow(rows);
+  }
+  return fingerprint.result();
 }
 
 void recordGeneration(const QSqlDatabase& db, const Scope& scope, const QString& directory) {
+  recordGeneration(db, scope, directory, annexesFingerprint(db, scope));
+}
+
+void recordGeneration(const QSqlDatabase& db, const Scope& scope, const QString& directory,
+                      const QString& fingerprint) {
   RecordStore store(db);
   Row row = store.newRow(kJournal, scope);
   row.insert(QStringLiteral("DATEGENERATION"), QDateTime::currentDateTime());
   row.insert(QStringLiteral("DOSSIER"), directory.left(250));
-  row.insert(QStringLiteral("EMPREINTE"), annexesFingerprint(db, scope));
+  row.insert(QStringLiteral("EMPREINTE"), fingerprint);
   store.postNew(kJournal, row, RecordStore::numberOf(kJournal, row));
 }
 
