@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <vector>
 
 #include "datastore/core/tablerules.h"
 
@@ -27,7 +29,16 @@ class RowsFingerprint {
   QString result() const;
 
  private:
+  // The last value of a column and its text in the fingerprint.
+  struct Column {
+    QVariant value;
+    QByteArray text;
+  };
+  void appendText(const QVariant& value, Column& column);
+
   QCryptographicHash hash_{QCryptographicHash::Sha256};
+  QByteArray row_;                // the bytes of the row being added
+  std::vector<Column> previous_;  // per column, since the annex began
 };
 
 // The fingerprint of every annex row of the company and exercise as stored: any row added,
