@@ -1,5 +1,5 @@
 // Import of N Annexe II rows from .xlsx and from CSV through the import engine, against the floor
-// of the same rows inserted by isql-fb in one transaction; then the export of the list.
+// of the same rows inserted by isql-fb -i FILE in one transaction; then the export of the list.
 // Usage: exchange_bench [N]   (default 100000). Prints seconds and the peak memory.
 //        exchange_bench import csv|xlsx N [OTHER]   one import of N rows alone (with OTHER rows
 //                                                   of another company already in the table)
@@ -204,16 +204,16 @@ int main(int argc, char* argv[]) {
   QSqlDatabase handle = db;
   handle.close();  // the embedded engine opens the file for one program at a time
   const double floor = bench::seconds([&] {
+    // The script is given as a file (-i), the way isql-fb runs a script fastest.
     QProcess isql;
-    isql.setStandardInputFile(sql);
     isql.start(QStringLiteral("isql-fb"),
                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                QStringLiteral("SYSDBA"), file});
+                QStringLiteral("SYSDBA"), QStringLiteral("-i"), sql, file});
     isql.waitForFinished(-1);
   });
   handle.open();
   const int floorRows = scalar(db, QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt();
-  std::printf("floor: isql-fb, %d rows in one transaction: %.2f s\n", floorRows, floor);
+  std::printf("floor: isql-fb -i, %d rows in one transaction: %.2f s\n", floorRows, floor);
   clear();
 
   exchange::ImportOptions options;
@@ -235,5 +235,9 @@ int main(int argc, char* argv[]) {
         out);
   });
   std::printf("export: %d rows: %.2f s, peak %ld kB\n", rows, s, peakKilobytes());
+  QFile load(QStringLiteral("/proc/loadavg"));
+  if (load.open(QIODevice::ReadOnly))
+    std::printf("load average (1, 5, 15 min): %s\n",
+                load.readAll().split(' ').mid(0, 3).join(' ').constData());
   return 0;
 }
