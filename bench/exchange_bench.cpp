@@ -204,7 +204,7 @@ int main(int argc, char* argv[]) {
   QSqlDatabase handle = db;
   handle.close();  // the embedded engine opens the file for one program at a time
   const double floor = bench::seconds([&] {
-    // The script is given as a file (-i), the way isql-fb runs a script fastest.
+    // The script is given as a file (-i), not on standard input.
     QProcess isql;
     isql.start(QStringLiteral("isql-fb"),
                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
