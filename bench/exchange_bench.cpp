@@ -6,6 +6,8 @@
 //        exchange_bench hostile cellule|imbrication|partages   the import of a workbook made to
 //                                                   take the reader's memory
 // bench/run-exchange-memory.sh runs each under /usr/bin/time -v for the peak memory.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,16 @@
 using namespace sorel;
 
 namespace {
+
+// Processor seconds (user + system) used so far by this process (RUSAGE_SELF, the embedded
+// engine's threads included) or by its finished children (RUSAGE_CHILDREN): on a shared machine
+// the wall time also counts the waits for a core.
+double processorSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 long peakKilobytes() {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -203,6 +215,7 @@ int main(int argc, char* argv[]) {
 
   QSqlDatabase handle = db;
   handle.close();  // the embedded engine opens the file for one program at a time
+  const double floorStart = processorSeconds(RUSAGE_CHILDREN);
   const double floor = bench::seconds([&] {
     // The script is given as a file (-i), not on standard input.
     QProcess isql;
@@ -211,19 +224,25 @@ int main(int argc, char* argv[]) {
                 QStringLiteral("SYSDBA"), QStringLiteral("-i"), sql, file});
     isql.waitForFinished(-1);
   });
+  const double floorProcessor = processorSeconds(RUSAGE_CHILDREN) - floorStart;
   handle.open();
   const int floorRows = scalar(db, QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt();
-  std::printf("floor: isql-fb -i, %d rows in one transaction: %.2f s\n", floorRows, floor);
+  std::printf("floor: isql-fb -i, %d rows in one transaction: %.2f s (processor %.2f s)\n",
+              floorRows, floor, floorProcessor);
   clear();
 
   exchange::ImportOptions options;
   for (const QString& path : {xlsx, csv}) {
     exchange::ImportResult result;
+    const double start = processorSeconds(RUSAGE_SELF);
     const double s =
         bench::seconds([&] { result = exchange::importFile(db, path, target, options); });
-    std::printf("import %s: %d rows, %lld problems: %.2f s (%.1f x floor), peak %ld kB\n",
-                qPrintable(path.section(u'/', -1)), result.written,
-                qlonglong(result.problems.size()), s, s / floor, peakKilobytes());
+    const double processor = processorSeconds(RUSAGE_SELF) - start;
+    std::printf(
+        "import %s: %d rows, %lld problems: %.2f s (%.2f x floor), processor %.2f s (%.2f x "
+        "floor), peak %ld kB\n",
+        qPrintable(path.section(u'/', -1)), result.written, qlonglong(result.problems.size()), s,
+        s / floor, processor, processor / floorProcessor, peakKilobytes());
     if (path == xlsx) clear();
   }
   const QString out = dir.filePath(QStringLiteral("export.xlsx"));
