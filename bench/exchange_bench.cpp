@@ -1,11 +1,13 @@
 // Import of N Annexe II rows from .xlsx and from CSV through the import engine, against the floor
-// of the same rows inserted by isql-fb in one transaction; then the export of the list.
+// of the same rows inserted by isql-fb -i FILE in one transaction; then the export of the list.
 // Usage: exchange_bench [N]   (default 100000). Prints seconds and the peak memory.
 //        exchange_bench import csv|xlsx N [OTHER]   one import of N rows alone (with OTHER rows
 //                                                   of another company already in the table)
 //        exchange_bench hostile cellule|imbrication|partages   the import of a workbook made to
 //                                                   take the reader's memory
 // bench/run-exchange-memory.sh runs each under /usr/bin/time -v for the peak memory.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,16 @@
 using namespace sorel;
 
 namespace {
+
+// Processor seconds (user + system) used so far by this process (RUSAGE_SELF, the embedded
+// engine's threads included) or by its finished children (RUSAGE_CHILDREN): on a shared machine
+// the wall time also counts the waits for a core.
+double processorSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 long peakKilobytes() {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -203,27 +215,34 @@ int main(int argc, char* argv[]) {
 
   QSqlDatabase handle = db;
   handle.close();  // the embedded engine opens the file for one program at a time
+  const double floorStart = processorSeconds(RUSAGE_CHILDREN);
   const double floor = bench::seconds([&] {
+    // The script is given as a file (-i), not on standard input.
     QProcess isql;
-    isql.setStandardInputFile(sql);
     isql.start(QStringLiteral("isql-fb"),
                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                QStringLiteral("SYSDBA"), file});
+                QStringLiteral("SYSDBA"), QStringLiteral("-i"), sql, file});
     isql.waitForFinished(-1);
   });
+  const double floorProcessor = processorSeconds(RUSAGE_CHILDREN) - floorStart;
   handle.open();
   const int floorRows = scalar(db, QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt();
-  std::printf("floor: isql-fb, %d rows in one transaction: %.2f s\n", floorRows, floor);
+  std::printf("floor: isql-fb -i, %d rows in one transaction: %.2f s (processor %.2f s)\n",
+              floorRows, floor, floorProcessor);
   clear();
 
   exchange::ImportOptions options;
   for (const QString& path : {xlsx, csv}) {
     exchange::ImportResult result;
+    const double start = processorSeconds(RUSAGE_SELF);
     const double s =
         bench::seconds([&] { result = exchange::importFile(db, path, target, options); });
-    std::printf("import %s: %d rows, %lld problems: %.2f s (%.1f x floor), peak %ld kB\n",
-                qPrintable(path.section(u'/', -1)), result.written,
-                qlonglong(result.problems.size()), s, s / floor, peakKilobytes());
+    const double processor = processorSeconds(RUSAGE_SELF) - start;
+    std::printf(
+        "import %s: %d rows, %lld problems: %.2f s (%.2f x floor), processor %.2f s (%.2f x "
+        "floor), peak %ld kB\n",
+        qPrintable(path.section(u'/', -1)), result.written, qlonglong(result.problems.size()), s,
+        s / floor, processor, processor / floorProcessor, peakKilobytes());
     if (path == xlsx) clear();
   }
   const QString out = dir.filePath(QStringLiteral("export.xlsx"));
@@ -235,5 +254,9 @@ int main(int argc, char* argv[]) {
         out);
   });
   std::printf("export: %d rows: %.2f s, peak %ld kB\n", rows, s, peakKilobytes());
+  QFile load(QStringLiteral("/proc/loadavg"));
+  if (load.open(QIODevice::ReadOnly))
+    std::printf("load average (1, 5, 15 min): %s\n",
+                load.readAll().split(' ').mid(0, 3).join(' ').constData());
   return 0;
 }

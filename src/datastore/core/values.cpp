@@ -71,17 +71,22 @@ QString shortestText(double value) {
   return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QString scaledDigits(double value, int shift) {
+void scaledDigits(double value, int shift, std::string& digits) {
   if (!std::isfinite(value)) throw Error(QStringLiteral("valeur non numérique (%1)").arg(value));
   std::array<char, 400> buffer{};
   const std::string_view text = fixedText(std::fabs(value), buffer);
   const size_t point = std::min(text.find('.'), text.size());
   const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
-  std::string digits(text.substr(0, point));
+  digits.assign(text.substr(0, point));
   for (int i = 0; i < shift; ++i) digits += size_t(i) < fraction.size() ? fraction[i] : '0';
   if (fraction.size() > size_t(shift) && fraction[shift] >= '5') increment(digits);
-  const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
-  return QString::fromLatin1(digits.data() + first, qsizetype(digits.size() - first));
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+}
+
+QString scaledDigits(double value, int shift) {
+  std::string digits;
+  scaledDigits(value, shift, digits);
+  return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
 }
 
 double rounded(double value, int decimals) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <string>
 
 // How every value of the system is written and read: amounts, rates, dates, typed numbers and
 // the Windows-1252 code page of the filing files. The screens, the printed documents, the
@@ -27,6 +28,8 @@ QString shortestText(double value);
 // double stands for (its shortest text), so 1.0005 × 1000 gives "1001"; no leading zeros.
 // Throws Error for a value that is not finite.
 QString scaledDigits(double value, int shift);
+// The same digits into `digits` (replaced), for writers that put them straight into a record.
+void scaledDigits(double value, int shift, std::string& digits);
 
 // |value| rounded half away from zero to `decimals` decimals, by the rule of scaledDigits.
 double rounded(double value, int decimals);

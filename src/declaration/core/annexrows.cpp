@@ -26,7 +26,6 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
   charWidths_.assign(record.count(), -1);
   for (int i = 0; i < record.count(); ++i)
     columns_.emplace(record.fieldName(i).toUpper().toStdString(), i);
-  // The driver pads a CHAR value to four bytes a character; the declared width is the value.
   for (const annexes::AnnexColumn& column : descriptor.columns) {
     const int i = indexOf(column.name.toStdString());
     if (column.sqlType.startsWith(QLatin1String("CHAR(")) && i >= 0) charWidths_[i] = column.width;
@@ -35,7 +34,15 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
 }
 
 bool AnnexRowCursor::next() {
-  return nextRecord(query_);
+  if (!nextRecord(query_)) return false;
+  values_.resize(charWidths_.size());
+  for (size_t i = 0; i < values_.size(); ++i) {
+    values_[i] = query_.value(int(i));
+    // The driver pads a CHAR value to four bytes a character; the declared width is the value.
+    if (charWidths_[i] >= 0 && !values_[i].isNull())
+      values_[i] = values_[i].toString().left(charWidths_[i]);
+  }
+  return true;
 }
 
 int AnnexRowCursor::indexOf(std::string_view column) const {
@@ -43,11 +50,9 @@ int AnnexRowCursor::indexOf(std::string_view column) const {
   return it == columns_.end() ? -1 : it->second;
 }
 
-QVariant AnnexRowCursor::valueAt(int index) const {
-  if (index < 0) return {};
-  const QVariant value = query_.value(index);
-  if (charWidths_[index] < 0 || value.isNull()) return value;
-  return value.toString().left(charWidths_[index]);
+const QVariant& AnnexRowCursor::valueAt(int index) const {
+  static const QVariant null;
+  return index < 0 ? null : values_[size_t(index)];
 }
 
 }  // namespace sorel::declaration

@@ -21,7 +21,8 @@ QString annexName(int number);
 enum class RowState { Stored, Verified };
 
 // Walks the rows of one annex for the company and exercise, in ascending order number, one row
-// at a time (nothing but the current row is held in memory).
+// at a time (nothing but the current row is held in memory). Each value of the row is read from
+// the driver once, when the row is reached.
 class AnnexRowCursor {
  public:
   AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& scope, RowState state);
@@ -31,10 +32,10 @@ class AnnexRowCursor {
   int indexOf(std::string_view column) const;
   int columnCount() const { return int(charWidths_.size()); }
   // The value at a position of the current row (null for -1).
-  QVariant valueAt(int index) const;
+  const QVariant& valueAt(int index) const;
   // The value of a column of the current row (null when the column does not exist).
-  QVariant value(std::string_view column) const { return valueAt(indexOf(column)); }
-  QVariant value(const QString& column) const { return value(column.toStdString()); }
+  const QVariant& value(std::string_view column) const { return valueAt(indexOf(column)); }
+  const QVariant& value(const QString& column) const { return value(column.toStdString()); }
   int orderNumber() const { return valueAt(orderIndex_).toInt(); }
   int annex() const { return annex_; }
 
@@ -46,7 +47,8 @@ class AnnexRowCursor {
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> columns_;
-  std::vector<int> charWidths_;  // per position: the declared width of a CHAR column, else -1
+  std::vector<int> charWidths_;   // per position: the declared width of a CHAR column, else -1
+  std::vector<QVariant> values_;  // the current row
   int orderIndex_ = -1;
 };
 

@@ -197,7 +197,9 @@ QList<Problem> DeclarationFiles::scan(const RowCheck& check, const Progress& pro
       FileSet::writeRecord(*spool_, record);
       collect(orderNumber, record, recordFaults);
     };
+    fingerprint_.startAnnex();
     const int rows = renderRows(annex, spool, [&](const AnnexRowCursor& row) {
+      fingerprint_.addRow(row);
       summary.add(
           annex, row.orderNumber(), [&row](std::string_view column) { return row.value(column); },
           errors);

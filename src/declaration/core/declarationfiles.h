@@ -14,6 +14,7 @@
 
 #include "datastore/core/activecompany.h"
 #include "declaration/core/annexrows.h"
+#include "declaration/core/generationjournal.h"
 #include "declaration/core/problem.h"
 #include "declaration/core/summary.h"
 
@@ -44,6 +45,9 @@ class DeclarationFiles {
   const QList<SummaryRow>& summary() const { return summary_; }
   // The rows of each annex, counted by scan().
   const std::array<int, 7>& counts() const { return counts_; }
+  // The fingerprint of the rows scan() read (see RowsFingerprint): with RowState::Verified, that
+  // of the rows as stored once the verification has written them.
+  QString fingerprint() const { return fingerprint_.result(); }
 
   // Writes the declaration file and one file per annex that has rows (copied from the spool) into
   // a working folder inside directory, then moves them in as one set (see FileSet); the file of
@@ -72,6 +76,7 @@ class DeclarationFiles {
   QHash<QString, QVariant> context_;
   std::array<int, 7> counts_{};
   QList<SummaryRow> summary_;
+  RowsFingerprint fingerprint_;
   std::unique_ptr<QTemporaryFile> spool_;  // rendered rows and total records, annex after annex
   std::array<qint64, 8> spooled_{};        // annex n's records lie in [spooled_[n-1], spooled_[n])
   qint64 done_ = 0;

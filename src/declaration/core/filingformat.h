@@ -44,6 +44,17 @@ QString dateText(const QDate& date);
 // The text in Windows-1252, one byte per character. A character that has no byte there, or a
 // control character (it would break the record), throws FormatFault.
 QByteArray toWindows1252(const QString& text);
+
+// The same values written straight into a record at `out`, for the records of the files: the
+// bytes of the functions above, the same faults, and nothing written when the value is refused
+// (writeWindows1252 excepted: it may have written part of the text before refusing a character).
+// |value| × 10^shift rounded as `width` digits, as amountText (3, 15, "montant"), rateText
+// (2, 5, "taux") and roundedDigitsText (0, width, "nombre") write it.
+void writeScaled(double value, int shift, int width, const char* what, char* out);
+void writeDigits(qint64 number, int width, char* out);
+void writeDate(const QDate& date, char* out);  // 8 bytes
+// Returns the bytes written, one a character.
+qsizetype writeWindows1252(QStringView text, char* out);
 // The reverse, for readers of the files.
 using values::fromWindows1252;
 // The number a stored value stands for: null and text that is no number read as 0.

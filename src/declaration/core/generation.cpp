@@ -113,7 +113,8 @@ GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany
   result.files = files.write(directory, progress);
   result.summary = files.summary();
   result.counts = files.counts();
-  recordGeneration(db, company.scope(), directory);
+  // The scan read the rows as the verification has now stored them: their fingerprint is taken.
+  recordGeneration(db, company.scope(), directory, files.fingerprint());
   transaction.commit();
   // The summaries are written after the commit, in short transactions of their own, so that a
   // desk computing the same company's summary never makes the generation fail.

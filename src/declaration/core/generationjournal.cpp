@@ -1,7 +1,8 @@
 #include "declaration/core/generationjournal.h"
 
-#include <QCryptographicHash>
 #include <QSqlQuery>
+#include <algorithm>
+#include <bit>
 
 #include "datastore/core/recordstore.h"
 #include "datastore/core/scope.h"
@@ -26,29 +27,84 @@ void registerRules() {
       {kJournal, {code, exercice, number}, NumberingRule{number, code, exercice}, {}, {}});
 }
 
-QString annexesFingerprint(const QSqlDatabase& db, const Scope& scope) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  for (int annex = 1; annex <= 7; ++annex) {
-    hash.addData(QByteArrayView("\x1e"));
-    AnnexRowCursor rows(db, annex, scope, RowState::Stored);
-    while (rows.next()) {
-      for (int i = 0; i < rows.columnCount(); ++i) {
-        const QVariant value = rows.valueAt(i);
-        hash.addData(value.isNull() ? QByteArray("\x1d") : value.toString().toUtf8());
-        hash.addData(QByteArrayView("\x1f"));
-      }
-      hash.addData(QByteArrayView("\n"));
+namespace {
+
+// Whether two values of a column are the same value, held the same way (so have the same text).
+bool sameValue(const QVariant& a, const QVariant& b) {
+  if (a.typeId() != b.typeId()) return false;
+  switch (a.typeId()) {
+    case QMetaType::Double:
+      return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+    case QMetaType::QDateTime: {
+      const QDateTime x = a.toDateTime(), y = b.toDateTime();
+      return x.date() == y.date() && x.time() == y.time() && x.timeSpec() == y.timeSpec();
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void RowsFingerprint::startAnnex() {
+  hash_.addData(QByteArrayView("\x1e"));
+  previous_.clear();
+}
+
+void RowsFingerprint::appendText(const QVariant& value, Column& column) {
+  if (value.typeId() == QMetaType::QString) {
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+      for (const QChar c : text) row_.append(char(c.unicode()));
+      return;
     }
   }
-  return QString::fromLatin1(hash.result().toHex());
+  // A number or a date is often the one of the row before (zeros, the exercise's dates): its
+  // text is made once.
+  if (!sameValue(value, column.value)) column = {value, value.toString().toUtf8()};
+  row_.append(column.text);
+}
+
+void RowsFingerprint::addRow(const AnnexRowCursor& row) {
+  row_.resize(0);
+  previous_.resize(size_t(row.columnCount()));
+  for (int i = 0; i < row.columnCount(); ++i) {
+    const QVariant& value = row.valueAt(i);
+    if (value.isNull())
+      row_.append('\x1d');
+    else
+      appendText(value, previous_[size_t(i)]);
+    row_.append('\x1f');
+  }
+  row_.append('\n');
+  hash_.addData(row_);
+}
+
+QString RowsFingerprint::result() const {
+  return QString::fromLatin1(hash_.result().toHex());
+}
+
+QString annexesFingerprint(const QSqlDatabase& db, const Scope& scope) {
+  RowsFingerprint fingerprint;
+  for (int annex = 1; annex <= 7; ++annex) {
+    fingerprint.startAnnex();
+    AnnexRowCursor rows(db, annex, scope, RowState::Stored);
+    while (rows.next()) fingerprint.addRow(rows);
+  }
+  return fingerprint.result();
 }
 
 void recordGeneration(const QSqlDatabase& db, const Scope& scope, const QString& directory) {
+  recordGeneration(db, scope, directory, annexesFingerprint(db, scope));
+}
+
+void recordGeneration(const QSqlDatabase& db, const Scope& scope, const QString& directory,
+                      const QString& fingerprint) {
   RecordStore store(db);
   Row row = store.newRow(kJournal, scope);
   row.insert(QStringLiteral("DATEGENERATION"), QDateTime::currentDateTime());
   row.insert(QStringLiteral("DOSSIER"), directory.left(250));
-  row.insert(QStringLiteral("EMPREINTE"), annexesFingerprint(db, scope));
+  row.insert(QStringLiteral("EMPREINTE"), fingerprint);
   store.postNew(kJournal, row, RecordStore::numberOf(kJournal, row));
 }
 

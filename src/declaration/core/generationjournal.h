@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <vector>
 
 #include "datastore/core/tablerules.h"
 
@@ -13,13 +16,41 @@ namespace sorel::declaration {
 // Registers the journal's record rules (numbered per company and exercise). Idempotent.
 void registerRules();
 
-// The fingerprint of every annex row of the company and exercise as stored (SHA-256 in
-// hexadecimal): any row added, changed or deleted gives another.
+class AnnexRowCursor;
+
+// The fingerprint of annex rows (SHA-256 in hexadecimal), fed annex after annex, from the first
+// to the seventh, and row after row: the same rows give the same fingerprint whichever walk reads
+// them, so a walk made for another purpose can take it on the way.
+class RowsFingerprint {
+ public:
+  void startAnnex();
+  // Adds the cursor's current row, every column in table order.
+  void addRow(const AnnexRowCursor& row);
+  QString result() const;
+
+ private:
+  // The last value of a column and its text in the fingerprint.
+  struct Column {
+    QVariant value;
+    QByteArray text;
+  };
+  void appendText(const QVariant& value, Column& column);
+
+  QCryptographicHash hash_{QCryptographicHash::Sha256};
+  QByteArray row_;                // the bytes of the row being added
+  std::vector<Column> previous_;  // per column, since the annex began
+};
+
+// The fingerprint of every annex row of the company and exercise as stored: any row added,
+// changed or deleted gives another.
 QString annexesFingerprint(const QSqlDatabase& db, const Scope& scope);
 
 // Records a generation of the scope's files into directory, with the fingerprint of its rows as
 // they are now; inside the caller's transaction when there is one.
 void recordGeneration(const QSqlDatabase& db, const Scope& scope, const QString& directory);
+// The same with the fingerprint of the rows as they are now, taken by the caller's own read.
+void recordGeneration(const QSqlDatabase& db, const Scope& scope, const QString& directory,
+                      const QString& fingerprint);
 
 struct Generation {
   QDateTime made;

@@ -1,36 +1,55 @@
 #include "declaration/core/recordlayout.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 #include "declaration/core/filingformat.h"
 
 namespace sorel::filing {
 namespace {
 
-QString fieldText(const FieldSpec& field, const QVariant& value) {
+// The text a text field takes from its value, without copying a text value.
+QStringView textOf(const QVariant& value, QString& converted) {
+  if (value.typeId() == QMetaType::QString) return *static_cast<const QString*>(value.constData());
+  converted = value.toString();
+  return converted;
+}
+
+// Writes the field's bytes for value into the record at the field's position.
+void writeField(const FieldSpec& field, const QVariant& value, char* record) {
+  char* const at = record + field.position - 1;
+  QString converted;
   switch (field.format) {
     case FieldFormat::Text:
-      return value.toString().left(field.width);
+      writeWindows1252(textOf(value, converted).left(field.width), at);
+      return;
     case FieldFormat::TrimmedText:
-      return value.toString().trimmed().left(field.width);
+      writeWindows1252(textOf(value, converted).trimmed().left(field.width), at);
+      return;
     case FieldFormat::Amount:
-      return amountText(amountOf(value));
+      writeScaled(amountOf(value), 3, 15, "montant", at);
+      return;
     case FieldFormat::Rate:
-      return rateText(amountOf(value));
+      writeScaled(amountOf(value), 2, 5, "taux", at);
+      return;
     case FieldFormat::Digits:
-      return digitsText(value.isNull() ? 0 : value.toLongLong(), field.width);
+      writeDigits(value.isNull() ? 0 : value.toLongLong(), field.width, at);
+      return;
     case FieldFormat::RoundedDigits:
-      return roundedDigitsText(amountOf(value), field.width);
+      writeScaled(amountOf(value), 0, field.width, "nombre", at);
+      return;
     case FieldFormat::IntegerText:
-      return integerText(value.toString(), field.width);
+      writeWindows1252(integerText(value.toString(), field.width), at);
+      return;
     case FieldFormat::Date:
-      return dateText(value.toDate());
+      writeDate(value.toDate(), at);
+      return;
     case FieldFormat::Constant:
-      return field.source.left(field.width);
+      writeWindows1252(QStringView(field.source).left(field.width), at);
+      return;
     case FieldFormat::Spaces:
-      return {};
+      return;
   }
-  return {};
 }
 
 bool readsValue(FieldFormat format) {
@@ -56,9 +75,10 @@ QByteArray writeRecord(const RecordLayout& layout, const FieldValues& values,
     const FieldSpec& field = layout.fields[i];
     const QVariant value = readsValue(field.format) ? values(i) : QVariant();
     try {
-      const QByteArray bytes = toWindows1252(fieldText(field, value));
-      record.replace(field.position - 1, bytes.size(), bytes);
+      writeField(field, value, record.data());
     } catch (const FormatFault& fault) {
+      // A field refused stays blank, whatever part of it was written.
+      std::fill_n(record.data() + field.position - 1, field.width, ' ');
       faults.append({field.source, shownValue(value), fault.reason()});
     }
   }

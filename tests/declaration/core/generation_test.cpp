@@ -10,6 +10,7 @@
 #include "declaration/core/declarationfixture.h"
 #include "declaration/core/filingreader.h"
 #include "declaration/core/generation.h"
+#include "declaration/core/generationjournal.h"
 #include "support/golden.h"
 #include "support/testdatabase.h"
 
@@ -268,7 +269,8 @@ TEST_F(Generation, SummaryIsComputedAfterTheVerificationFromTheRowsOfTheFiles) {
 
 // Generating again with nothing edited gives the same rows and the same files, byte for byte:
 // the verification leaves nothing that a second run would change (Annexe I keeps its
-// contribution and subtracts it again).
+// contribution and subtracts it again). The fingerprint the generation records, taken from the
+// rows it read, is that of the rows as the verification stored them.
 TEST(GenerationAgain, SameRowsAndSameFilesForEveryAnnex) {
   struct Case {
     int annex;
@@ -322,6 +324,10 @@ TEST(GenerationAgain, SameRowsAndSameFilesForEveryAnnex) {
     };
     QTemporaryDir first, second;
     generateDeclaration(database.db(), test::company(database.db()), 0, first.path());
+    const Scope scope = test::company(database.db()).scope();
+    ASSERT_TRUE(lastGeneration(database.db(), scope));
+    EXPECT_EQ(lastGeneration(database.db(), scope)->fingerprint,
+              annexesFingerprint(database.db(), scope));
     const QList<Row> once = storedRows();
     const QList<SummaryRow> summary =
         readSummary(database.db(), test::company(database.db()).scope());
