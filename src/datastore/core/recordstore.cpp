@@ -441,12 +441,15 @@ void BulkWriter::queue(Row& row, const QString& context) {
   } catch (const Error& error) {
     throw inContext(context, error);
   }
-  const QList<ColumnInfo> columns = tableColumns(db_, table_);
+  if (columns_.isEmpty()) {
+    for (const ColumnInfo& column : tableColumns(db_, table_)) columns_ << column.name;
+    batchRows_ = batchRows();
+  }
   QVariantList values;
-  values.reserve(columns.size());
-  for (const ColumnInfo& column : columns) values.append(row.value(column.name));
+  values.reserve(columns_.size());
+  for (const QString& column : columns_) values.append(row.value(column));
   queued_.append({std::move(values), context});
-  if (queued_.size() >= batchRows()) flush();
+  if (queued_.size() >= batchRows_) flush();
 }
 
 void BulkWriter::flush() {
@@ -468,11 +471,9 @@ void BulkWriter::flush() {
   interruption::check();
   // The base refused the batch, which wrote nothing: its rows again one by one, so that the
   // refusal names the row in the base's own words, as a single insert would.
-  QStringList columns;
-  for (const ColumnInfo& column : tableColumns(db_, table_)) columns << column.name;
   Row row;
   for (const Queued& queued : batch) {
-    for (qsizetype i = 0; i < columns.size(); ++i) row.insert(columns[i], queued.values[i]);
+    for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i], queued.values[i]);
     try {
       insert(row);
     } catch (const Error& error) {

@@ -135,6 +135,8 @@ class BulkWriter {
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;
   QSet<QString> liveCompanies_;  // companies found not deleted in this writer's transaction
+  QStringList columns_;          // of the table, in order: those of the queued values
+  qsizetype batchRows_ = 1;      // rows of a full batch
   QList<Queued> queued_;
   QHash<qsizetype, QString> batchStatements_;  // by number of rows
 };
