@@ -330,7 +330,8 @@ class DetailLines {
                 "L.CODESOCIETE AND E.EXERCICE = L.EXERCICE AND E.NUMERO = L.NUMERO AND "
                 "E.TYPERETENUE = L.TYPERETENUE LEFT JOIN TYPERETENUETEJ C ON C.NUMEROTYPE = "
                 "L.TYPERETENUE WHERE R.CODESOCIETE = :code AND R.DATERETENUE >= :first AND "
-                "R.DATERETENUE < :next ORDER BY R.EXERCICE, R.NUMERO, L.TYPERETENUE"),
+                "R.DATERETENUE < :next ORDER BY L.CODESOCIETE, L.EXERCICE, L.NUMERO, "
+                "L.TYPERETENUE"),
             range)),
         record_(query_.record()) {
     advance();
@@ -389,7 +390,7 @@ void readOperations(const QSqlDatabase& db, MonthCertificates& month, const QDat
           "X.DATENAISSANCE, X.PAYS, X.RESIDENT FROM RTENUEALASOURCERECAP R "
           "LEFT JOIN TIERS T ON T.CODE = R.CODE LEFT JOIN TIERSTEJ X ON X.CODE = R.CODE "
           "WHERE R.CODESOCIETE = :code AND R.DATERETENUE >= :first AND R.DATERETENUE < :next "
-          "ORDER BY R.EXERCICE, R.NUMERO"),
+          "ORDER BY R.CODESOCIETE, R.EXERCICE, R.NUMERO"),
       range);
   const QSqlRecord record = query.record();
   while (nextRecord(query)) {
