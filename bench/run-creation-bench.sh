@@ -3,8 +3,8 @@
 # Builds a company with LINES daily withholding lines (default 200,000) over PARTIES third
 # parties (default 5,000), four types each, then measures in one run:
 #   create  sorel-cli create-annexes over the whole exercise (wall time and peak memory);
-#   floor   the same lines read by isql-fb (the creation's own query) into /dev/null, plus as many
-#           inserts as the creation wrote rows, in one transaction, on a copy of the database;
+#   floor   isql-fb -i FILE on a copy of the database: the same lines grouped by third party and
+#           type and inserted as annex rows by one INSERT … SELECT … GROUP BY, committed;
 #   memory  peak memory of create at a tenth of the lines, to show it does not grow with them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,9 +19,9 @@ trap 'rm -rf "$work"' EXIT
 export FIREBIRD_LOCK=$work/locks
 mkdir -p "$FIREBIRD_LOCK"
 
-measure() {  # prints "seconds peak-kilobytes"
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null
-  tail -n 1 "$work/time"
+measure() {  # prints "seconds peak-kilobytes cpu-seconds"
+  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" > /dev/null
+  tail -n 1 "$work/time" | awk '{ print $1, $2, $3 + $4 }'
 }
 
 make_company() {  # make_company DIR LINES
@@ -50,23 +50,26 @@ make_company "$work/small" $((lines / 10))
 make_company "$work/full" "$lines"
 cp "$work/full/DONNEESBASE.gdb" "$work/floor.gdb"
 
-read -r small_s small_kb < <(create "$work/small")
-read -r create_s create_kb < <(create "$work/full")
+read -r small_s small_kb _ < <(create "$work/small")
+read -r create_s create_kb create_cpu < <(create "$work/full")
 rows=$("$cli" --ini "$work/full/CheminBase.ini" sql "SELECT (SELECT COUNT(*) FROM ANNEXEII) + (SELECT COUNT(*) FROM ANNEXEIII) + (SELECT COUNT(*) FROM ANNEXEV) FROM RDB\$DATABASE" | tail -n 1)
 
+# The engine alone: the same lines grouped by third party and type and inserted as annex rows by
+# one INSERT … SELECT … GROUP BY, committed.
 cat > "$work/floor.sql" <<SQL
-SELECT L.NUMERO, L.CODE, L.TYPERETENUE, L.MONTANTBRUT, L.MONTANTRETENUE, L.TAUX, L.TYPEMONTANTS, T.CODE, T.TYPEIDENTIFIANT, T.IDENTIFIANT, T.NOMBENEFICIAIRE, T.ADRESSE, T.ACTIVITE, T.PHYSIQUEMORALE FROM RTENUEALASOURCE L LEFT JOIN TIERS T ON T.CODE = L.CODE WHERE L.CODESOCIETE = '1234567AM000' AND L.EXERCICE = '2023' AND L.DATERETENUE >= '2023-01-01' AND L.DATERETENUE < '2024-01-01' ORDER BY L.CODE, L.TYPERETENUE, L.DATERETENUE, L.NUMERO;
-SET TERM ^ ;
-EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= $rows) DO BEGIN INSERT INTO ANNEXEII (IDENTIFIANT, EXERCICE, NUMEROORDRE, TYPEIDENTIFIANT, IDENTIFIANTBENEFICIAIRE, RAISONSOCIALE, ACTIVITE, ADRESSE, PHYSIQUEMORALE, MONTANTBRUT, RETENUESOPERES, NETSERVIS, TAUXRETENUE, NUMEROTYPE) VALUES ('1234567AM000', '2023', :i, '1', LPAD(:i, 13, '0'), RPAD('Fournisseur', 40), RPAD('Commerce', 40), RPAD('Rue', 120), '1', 1000, 100, 900, 10, 4); i = i + 1; END END^
-SET TERM ; ^
+INSERT INTO ANNEXEII (IDENTIFIANT, EXERCICE, NUMEROORDRE, TYPEIDENTIFIANT, IDENTIFIANTBENEFICIAIRE, RAISONSOCIALE, ACTIVITE, ADRESSE, PHYSIQUEMORALE, MONTANTBRUT, RETENUESOPERES, NETSERVIS, TAUXRETENUE, NUMEROTYPE) SELECT '1234567AM000', '2023', ROW_NUMBER() OVER (ORDER BY L.CODE, L.TYPERETENUE), T.TYPEIDENTIFIANT, T.IDENTIFIANT, T.NOMBENEFICIAIRE, T.ACTIVITE, T.ADRESSE, T.PHYSIQUEMORALE, SUM(L.MONTANTBRUT), SUM(L.MONTANTRETENUE), SUM(L.MONTANTBRUT) - SUM(L.MONTANTRETENUE), MAX(L.TAUX), L.TYPERETENUE FROM RTENUEALASOURCE L JOIN TIERS T ON T.CODE = L.CODE WHERE L.CODESOCIETE = '1234567AM000' AND L.EXERCICE = '2023' AND L.DATERETENUE >= '2023-01-01' AND L.DATERETENUE < '2024-01-01' GROUP BY L.CODE, L.TYPERETENUE, T.TYPEIDENTIFIANT, T.IDENTIFIANT, T.NOMBENEFICIAIRE, T.ACTIVITE, T.ADRESSE, T.PHYSIQUEMORALE;
 COMMIT;
 SQL
-read -r floor_s floor_kb < <(measure isql-fb -q -user SYSDBA -i "$work/floor.sql" "$work/floor.gdb")
+read -r floor_s floor_kb floor_cpu < <(measure isql-fb -q -user SYSDBA -i "$work/floor.sql" "$work/floor.gdb")
 
 calc() { awk "BEGIN { print $1 }"; }
 printf 'Lignes de retenue : %d sur %d tiers ; lignes d annexes créées : %d\n' "$lines" "$parties" "$rows"
 printf 'create-annexes    : %6.2f s, mémoire max %d Mo\n' "$create_s" $((create_kb / 1024))
-printf 'plancher          : %6.2f s  (isql-fb : lecture des lignes + %d insertions, une transaction)\n' "$floor_s" "$rows"
-printf 'create / plancher : %.2f   (objectif ≤ 2)\n' "$(calc "$create_s / $floor_s")"
+floor_rows=$(isql-fb -q -user SYSDBA "$work/floor.gdb" <<< "SELECT COUNT(*) FROM ANNEXEII;" | awk 'NF == 1 && $1 ~ /^[0-9]+$/ { print $1 }')
+printf 'plancher          : %6.2f s  (isql-fb -i : INSERT … SELECT … GROUP BY, %d lignes, validé)\n' "$floor_s" "$floor_rows"
+printf 'create / plancher : %.2f   (objectif ≤ 1,5 ; ≤ 2 quand chaque ligne fait sa ligne d annexe)\n' "$(calc "$create_s / $floor_s")"
+# On a shared machine the wall times follow its load; the processor time of each does not.
+printf 'temps processeur  : %.2f s contre %.2f s, rapport %.2f\n' "$create_cpu" "$floor_cpu" \
+  "$(calc "$create_cpu / $floor_cpu")"
 printf 'mémoire max : %d Mo pour %d lignes, %d Mo pour un dixième (isql-fb seul : %d Mo)\n' \
   $((create_kb / 1024)) "$lines" $((small_kb / 1024)) $((floor_kb / 1024))

@@ -50,7 +50,17 @@ QString verifiedSelect(const QSqlDatabase& db, const AnnexDescriptor& annex) {
 }
 
 void applyVerification(const AnnexDescriptor& annex, Row& row) {
-  applyTo(row, verificationSteps(annex) + asComputations(annex.postDefaults));
+  const auto steps = [](const AnnexDescriptor& a) {
+    return verificationSteps(a) + asComputations(a.postDefaults);
+  };
+  // Those of the seven annexes made once: a creation verifies its rows by the thousand.
+  static const QList<QList<Computation>> known = [&] {
+    QList<QList<Computation>> all;
+    for (const AnnexDescriptor* a : allAnnexes()) all.append(steps(*a));
+    return all;
+  }();
+  const qsizetype i = allAnnexes().indexOf(&annex);
+  applyTo(row, i >= 0 ? known.at(i) : steps(annex));
 }
 
 int verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {

@@ -27,6 +27,14 @@ void AnnexWriter::insert(Row& row, const QString& context) {
   }
 }
 
+void AnnexWriter::queue(Row& row, const QString& context) {
+  inserter_.queue(row, QStringLiteral("%1, %2").arg(context, annex_.name));
+}
+
+void AnnexWriter::flush() {
+  inserter_.flush();
+}
+
 QList<int> existingNumbers(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex,
                            const Scope& scope) {
   QSqlQuery query =

@@ -20,6 +20,10 @@ class AnnexWriter {
   // On refusal throws Error with `context` (who and what the row is), the annex's name and the
   // store's own message.
   void insert(Row& row, const QString& context);
+  // The same, the row written with others by one statement (see BulkWriter::queue); flush()
+  // writes the rows still queued.
+  void queue(Row& row, const QString& context);
+  void flush();
 
  private:
   const annexes::AnnexDescriptor& annex_;

@@ -319,10 +319,12 @@ CreationResult applyCreation(const QSqlDatabase& db, const CreationPlan& plan) {
       }
       Row row = plannedAnnexRow(planned, scope);
       row.insert(QStringLiteral("NUMEROORDRE"), next[i]);
-      writers[i]->insert(
+      writers[i]->queue(
           row, QStringLiteral("%1, type %2").arg(label(planned.beneficiary)).arg(planned.type));
       result.numbers[i].append(next[i]++);
     }
+    for (const std::unique_ptr<AnnexWriter>& writer : writers)
+      if (writer) writer->flush();
   }
   recordTransfer(db, scope, plan.from, plan.to, int(plan.rows.size()));
   transaction.commit();

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ QVariantMap keyParameters(const QStringList& key, const Row& row, const QString&
   QVariantMap parameters;
   for (const QString& column : key) parameters.insert(prefix + column, row.value(column));
   return parameters;
+}
+
+// A refusal of one row of many, after what the row is.
+Error inContext(const QString& context, const Error& error) {
+  return Error(QStringLiteral("%1 : %2").arg(context, error.message()), error.facts());
 }
 
 // The column naming a row's company: the numbering's, else CODESOCIETE when the table has one;
@@ -401,7 +407,7 @@ int BulkWriter::run(const QString& statement, const QVariantMap& parameters) {
   return query.numRowsAffected();
 }
 
-void BulkWriter::insert(Row& row) {
+void BulkWriter::check(Row& row) {
   const TableRules& rules = RuleBook::forTable(table_);
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
@@ -414,6 +420,10 @@ void BulkWriter::insert(Row& row) {
       liveCompanies_.insert(code);
     }
   }
+}
+
+void BulkWriter::insert(Row& row) {
+  check(row);
   const QStringList columns = row.keys();
   QStringList placeholders;
   for (qsizetype i = 0; i < columns.size(); ++i) placeholders << QStringLiteral("?");
@@ -421,6 +431,86 @@ void BulkWriter::insert(Row& row) {
                                   .arg(table_, columns.join(u','), placeholders.join(u',')));
   for (qsizetype i = 0; i < columns.size(); ++i) query.bindValue(int(i), row.value(columns[i]));
   execute(query);
+}
+
+void BulkWriter::queue(Row& row, const QString& context) {
+  try {
+    check(row);
+  } catch (const Error& error) {
+    throw inContext(context, error);
+  }
+  if (columns_.isEmpty()) {
+    for (const ColumnInfo& column : tableColumns(db_, table_)) columns_ << column.name;
+    batchRows_ = batchRows();
+  }
+  QVariantList values;
+  values.reserve(columns_.size());
+  for (const QString& column : columns_) values.append(row.value(column));
+  queued_.append({std::move(values), context});
+  if (queued_.size() >= batchRows_) flush();
+}
+
+void BulkWriter::flush() {
+  if (queued_.isEmpty()) return;
+  const QList<Queued> batch = std::exchange(queued_, {});
+  QString& statement = batchStatements_[batch.size()];
+  if (statement.isEmpty()) statement = batchStatement(batch.size());
+  QSqlQuery& block = prepared(statement);
+  int index = 0;
+  for (const Queued& row : batch)
+    for (const QVariant& value : row.values) block.bindValue(index++, value);
+  interruption::check();
+  bool done = false;
+  {
+    const interruption::Running running;
+    done = block.exec();
+  }
+  if (done) return;
+  interruption::check();
+  // The base refused the batch, which wrote nothing: its rows again one by one, so that the
+  // refusal names the row in the base's own words, as a single insert would.
+  Row row;
+  for (const Queued& queued : batch) {
+    for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i], queued.values[i]);
+    try {
+      insert(row);
+    } catch (const Error& error) {
+      throw inContext(queued.context, error);
+    }
+  }
+}
+
+QString BulkWriter::batchStatement(qsizetype rows) const {
+  const QList<ColumnInfo> columns = tableColumns(db_, table_);
+  QStringList names, parameters, inserts;
+  for (const ColumnInfo& column : columns) names << column.name;
+  const QString into = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table_, names.join(u','));
+  for (qsizetype r = 0; r < rows; ++r) {
+    QStringList values;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+      const QString name = QStringLiteral("P%1_%2").arg(r).arg(c);
+      parameters
+          << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = ?").arg(name, table_, columns[c].name);
+      // ": P", which no driver takes for a named placeholder of its own.
+      values << QStringLiteral(": ") + name;
+    }
+    inserts << into + values.join(u',') + QStringLiteral(");");
+  }
+  return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
+      .arg(parameters.join(u','), inserts.join(u' '));
+}
+
+qsizetype BulkWriter::batchRows() const {
+  // Bytes of one row's parameters: four per character of text (UTF-8), eight per other value,
+  // two for its null flag.
+  qsizetype bytes = 0;
+  for (const ColumnInfo& column : tableColumns(db_, table_))
+    bytes += 2 + ((column.type == QLatin1String("VARCHAR") || column.type == QLatin1String("CHAR"))
+                      ? 2 + 4 * column.width
+                      : 8);
+  constexpr qsizetype kInputBytes = 32 * 1024;  // half the engine's limit
+  constexpr qsizetype kMostRows = 64;
+  return std::clamp<qsizetype>(kInputBytes / std::max<qsizetype>(bytes, 1), 1, kMostRows);
 }
 
 // Each statement of a long pass is a point where a signal stops it: the statement is cancelled

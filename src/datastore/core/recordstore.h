@@ -86,6 +86,14 @@ class BulkWriter {
   // One row: before-post rules, value checks, INSERT.
   void insert(Row& row);
 
+  // A row given the same rules and checks as by insert() now, then written with the rows queued
+  // before it by one statement when a batch is full or at flush(). Every column of the table is
+  // written, those the row lacks as NULL: for tables without column defaults. A row the base
+  // refuses throws, from queue() or flush(), the Error insert() would, its message after
+  // "`context` : ".
+  void queue(Row& row, const QString& context);
+  void flush();
+
   // The values a set-based write gives the table's columns: each assignment with the table's
   // null default of its column applied, and every other column that has a null default given
   // COALESCE(column, default). In the order of the table's columns.
@@ -110,11 +118,27 @@ class BulkWriter {
   QSqlQuery& prepared(const QString& statement);
   int run(const QString& statement, const QVariantMap& parameters);
   void execute(QSqlQuery& query);
+  // The before-post rules and the checks of a row about to be inserted.
+  void check(Row& row);
+  // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs.
+  QString batchStatement(qsizetype rows) const;
+  // The rows of the table a batch holds at most, its parameters staying well within the
+  // engine's limit on one statement's input.
+  qsizetype batchRows() const;
+
+  struct Queued {
+    QVariantList values;  // in the order of the table's columns
+    QString context;
+  };
 
   QSqlDatabase db_;
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;
   QSet<QString> liveCompanies_;  // companies found not deleted in this writer's transaction
+  QStringList columns_;          // of the table, in order: those of the queued values
+  qsizetype batchRows_ = 1;      // rows of a full batch
+  QList<Queued> queued_;
+  QHash<qsizetype, QString> batchStatements_;  // by number of rows
 };
 
 // Whether the engine refused a write because its key is already taken.

@@ -111,35 +111,37 @@ void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
                     {table.toUpper(), numbering->numberColumn, {}, number});
     }
   }
+  // Checked for every row of a long write: the facts of a refusal are made only when one comes.
+  const QString name = table.toUpper();
   for (const ColumnInfo& column : tableColumns(db, table)) {
     const QVariant value = row.value(column.name);
-    const ErrorFacts facts{table.toUpper(), column.name, {}, value};
+    const auto facts = [&] { return ErrorFacts{name, column.name, {}, value}; };
     // The driver would bind a null given to a required column as an empty text or zero.
     if (value.isNull() && column.required && row.contains(column.name))
       throw Error(QStringLiteral("La colonne %1 de la table %2 est obligatoire : elle ne peut pas "
                                  "être vide.")
-                      .arg(column.name, table.toUpper()),
-                  facts);
+                      .arg(column.name, name),
+                  facts());
     if (value.isNull()) continue;
     if (isNumber(column) && !readsAsNumber(value, isWholeNumber(column)))
       throw Error(
           QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas un nombre%4.")
-              .arg(table.toUpper(), value.toString(), column.name,
+              .arg(name, value.toString(), column.name,
                    isWholeNumber(column) ? QStringLiteral(" entier") : QString()),
-          facts);
+          facts());
     if (column.type == QStringLiteral("DATE") && value.typeId() == QMetaType::QString &&
         !value.toDateTime().isValid() && !value.toDate().isValid())
       throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas une date.")
-                      .arg(table.toUpper(), value.toString(), column.name),
-                  facts);
+                      .arg(name, value.toString(), column.name),
+                  facts());
     if (column.type != QStringLiteral("VARCHAR") && column.type != QStringLiteral("CHAR")) continue;
     const QString text = value.toString();
     if (text.size() > column.width)
       throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 dépasse sa largeur "
                                  "(%4 caractères au plus).")
-                      .arg(table.toUpper(), text, column.name)
+                      .arg(name, text, column.name)
                       .arg(column.width),
-                  facts);
+                  facts());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 #include "datastore/core/activecompany.h"
 #include "datastore/core/error.h"
@@ -321,44 +322,74 @@ QString thirdPartyPlace(const QVariant& code, const QString& name, const QString
       .arg(textOf(code), name.trimmed(), reference);
 }
 
+// Each certificate as it is read, none kept.
+using CertificateSink = std::function<void(const Certificate&)>;
+
+// The detail lines of the month's operations, read in the order of the operations.
+class DetailLines {
+ public:
+  DetailLines(const QSqlDatabase& db, const QVariantMap& range)
+      : query_(runQuery(
+            db,
+            QStringLiteral(
+                "SELECT R.EXERCICE, R.NUMERO, L.TYPERETENUE, L.MONTANTBRUT, L.TAUX, "
+                "L.MONTANTRETENUE, L.DATERETENUE, E.MONTANTTVA, E.TAUXTVA, E.ANNEEFACTURATION, "
+                "E.CNPC, E.PCHARGE, C.CODEOPERATION FROM RTENUEALASOURCERECAP R JOIN "
+                "RTENUEALASOURCE L ON L.CODESOCIETE = R.CODESOCIETE AND L.EXERCICE = R.EXERCICE "
+                "AND L.NUMERO = R.NUMERO LEFT JOIN RTENUEALASOURCETEJ E ON E.CODESOCIETE = "
+                "L.CODESOCIETE AND E.EXERCICE = L.EXERCICE AND E.NUMERO = L.NUMERO AND "
+                "E.TYPERETENUE = L.TYPERETENUE LEFT JOIN TYPERETENUETEJ C ON C.NUMEROTYPE = "
+                "L.TYPERETENUE WHERE R.CODESOCIETE = :code AND R.DATERETENUE >= :first AND "
+                "R.DATERETENUE < :next ORDER BY L.CODESOCIETE, L.EXERCICE, L.NUMERO, "
+                "L.TYPERETENUE"),
+            range)),
+        record_(query_.record()) {
+    advance();
+  }
+
+  // The lines of the operation: those of the operations read before it are all taken, since
+  // both readings follow the operations in the same order.
+  QList<DetailLine> of(const QString& reference) {
+    QList<DetailLine> lines;
+    while (current_ && reference_ == reference) {
+      lines << *current_;
+      advance();
+    }
+    return lines;
+  }
+
+ private:
+  void advance() {
+    current_.reset();
+    if (!nextRecord(query_)) return;
+    const auto at = [&](int i) { return fieldValue(query_, record_, i); };
+    reference_ = operationReference(textOf(at(0)), at(1).toInt());
+    DetailLine& line = current_.emplace();
+    line.type = at(2).toInt();
+    line.gross = at(3);
+    line.rate = at(4);
+    line.withheld = at(5);
+    line.date = dateOf(at(6));
+    line.vat = at(7);
+    line.vatRate = at(8);
+    line.invoiceYear = at(9);
+    line.cnpc = at(10);
+    line.pCharge = at(11);
+    line.code = at(12);
+  }
+
+  QSqlQuery query_;
+  QSqlRecord record_;
+  std::optional<DetailLine> current_;
+  QString reference_;
+};
+
 void readOperations(const QSqlDatabase& db, MonthCertificates& month, const QDate& first,
-                    const QDate& last) {
+                    const QDate& last, const CertificateSink& each) {
   const QVariantMap range{{QStringLiteral("code"), month.codeSociete},
                           {QStringLiteral("first"), QDateTime(first, {})},
                           {QStringLiteral("next"), QDateTime(last.addDays(1), {})}};
-  QHash<QString, QList<DetailLine>> lines;
-  {
-    QSqlQuery query = runQuery(
-        db,
-        QStringLiteral(
-            "SELECT L.EXERCICE, L.NUMERO, L.TYPERETENUE, L.MONTANTBRUT, L.TAUX, L.MONTANTRETENUE, "
-            "L.DATERETENUE, E.MONTANTTVA, E.TAUXTVA, E.ANNEEFACTURATION, E.CNPC, E.PCHARGE, "
-            "C.CODEOPERATION FROM RTENUEALASOURCERECAP R JOIN RTENUEALASOURCE L ON "
-            "L.CODESOCIETE = R.CODESOCIETE AND L.EXERCICE = R.EXERCICE AND L.NUMERO = R.NUMERO "
-            "LEFT JOIN RTENUEALASOURCETEJ E ON E.CODESOCIETE = L.CODESOCIETE AND "
-            "E.EXERCICE = L.EXERCICE AND E.NUMERO = L.NUMERO AND E.TYPERETENUE = L.TYPERETENUE "
-            "LEFT JOIN TYPERETENUETEJ C ON C.NUMEROTYPE = L.TYPERETENUE "
-            "WHERE R.CODESOCIETE = :code AND R.DATERETENUE >= :first AND R.DATERETENUE < :next "
-            "ORDER BY L.EXERCICE, L.NUMERO, L.TYPERETENUE"),
-        range);
-    const QSqlRecord record = query.record();
-    while (nextRecord(query)) {
-      const auto at = [&](int i) { return fieldValue(query, record, i); };
-      DetailLine line;
-      line.type = at(2).toInt();
-      line.gross = at(3);
-      line.rate = at(4);
-      line.withheld = at(5);
-      line.date = dateOf(at(6));
-      line.vat = at(7);
-      line.vatRate = at(8);
-      line.invoiceYear = at(9);
-      line.cnpc = at(10);
-      line.pCharge = at(11);
-      line.code = at(12);
-      lines[operationReference(textOf(at(0)), at(1).toInt())] << line;
-    }
-  }
+  DetailLines lines(db, range);
   QSqlQuery query = runQuery(
       db,
       QStringLiteral(
@@ -369,7 +400,7 @@ void readOperations(const QSqlDatabase& db, MonthCertificates& month, const QDat
           "X.DATENAISSANCE, X.PAYS, X.RESIDENT FROM RTENUEALASOURCERECAP R "
           "LEFT JOIN TIERS T ON T.CODE = R.CODE LEFT JOIN TIERSTEJ X ON X.CODE = R.CODE "
           "WHERE R.CODESOCIETE = :code AND R.DATERETENUE >= :first AND R.DATERETENUE < :next "
-          "ORDER BY R.EXERCICE, R.NUMERO"),
+          "ORDER BY R.CODESOCIETE, R.EXERCICE, R.NUMERO"),
       range);
   const QSqlRecord record = query.record();
   while (nextRecord(query)) {
@@ -403,7 +434,7 @@ void readOperations(const QSqlDatabase& db, MonthCertificates& month, const QDat
     raw.resident = textOf(at(24));
 
     Findings found(month, thirdPartyPlace(at(2), raw.name, reference));
-    const QList<DetailLine> detail = lines.value(reference);
+    const QList<DetailLine> detail = lines.of(reference);
     if (detail.isEmpty()) {
       found.warning(QStringLiteral("RTENUEALASOURCE"), {},
                     QStringLiteral("opération sans ligne de détail : aucun certificat"));
@@ -425,7 +456,7 @@ void readOperations(const QSqlDatabase& db, MonthCertificates& month, const QDat
       found.warning(QStringLiteral("RTENUEALASOURCERECAP.MONTANTBRUT"), at(10).toString(),
                     QStringLiteral("les totaux de l'opération ne sont pas ceux de ses lignes ; "
                                    "le fichier prend les lignes"));
-    month.certificates << certificate;
+    each(certificate);
   }
 }
 
@@ -444,7 +475,8 @@ Operation salaryOperation(const QString& code, qint64 gross, qint64 withheld, in
   return op;
 }
 
-void readSalaries(const QSqlDatabase& db, MonthCertificates& month, const QDate& last) {
+void readSalaries(const QSqlDatabase& db, MonthCertificates& month, const QDate& last,
+                  const CertificateSink& each) {
   QSqlQuery query = runQuery(
       db,
       QStringLiteral(
@@ -510,7 +542,7 @@ void readSalaries(const QSqlDatabase& db, MonthCertificates& month, const QDate&
     if (css > 0)
       certificate.operations << salaryOperation(QStringLiteral("RS10_000006"), taxable, css,
                                                 month.year);
-    month.certificates << certificate;
+    each(certificate);
   }
 }
 
@@ -548,8 +580,8 @@ QStringList problemLines(const MonthCertificates& month) {
   return lines;
 }
 
-MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
-                            int month) {
+MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year, int month,
+                            const std::function<void(const Certificate&)>& each) {
   MonthCertificates result;
   result.codeSociete = codeSociete;
   result.year = year;
@@ -558,8 +590,17 @@ MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, 
   const QDate last = first.addMonths(1).addDays(-1);
   Transaction snapshot(db);  // one consistent view of the month
   result.declarant = readDeclarant(db, codeSociete, result);
-  readOperations(db, result, first, last);
-  readSalaries(db, result, last);
+  readOperations(db, result, first, last, each);
+  readSalaries(db, result, last, each);
+  return result;
+}
+
+MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
+                            int month) {
+  QList<Certificate> certificates;
+  MonthCertificates result =
+      readMonth(db, codeSociete, year, month, [&](const Certificate& c) { certificates << c; });
+  result.certificates = std::move(certificates);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 #include "datastore/core/problem.h"
 
@@ -74,6 +75,10 @@ struct MonthCertificates {
 // withholdings of the month; with every problem found, all at once. Reads only.
 MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
                             int month);
+// The same reading, each certificate handed to `each` as it is read and none kept
+// (`certificates` stays empty): a month of any size in little memory.
+MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year, int month,
+                            const std::function<void(const Certificate&)>& each);
 
 // The reference of a supplier operation's certificate, "<exercise>-<operation number>", and of an
 // employee's certificate of a month, "<year>-S<MM>-<matricule>".

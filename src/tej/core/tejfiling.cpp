@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
+#include <memory>
+#include <optional>
 
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
@@ -27,45 +30,113 @@ QVariantMap monthKey(const QString& codeSociete, int year, int month) {
 const QString kTemporarySuffix = QStringLiteral(".tej-en-cours");
 const QString kStampFormat = QStringLiteral("yyyyMMddHHmmss");
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw Error(
-        QStringLiteral("Écriture du fichier %1 impossible : %2").arg(path, file.errorString()));
+Error unwritable(const QString& path, const QString& reason) {
+  return Error(QStringLiteral("Écriture du fichier %1 impossible : %2").arg(path, reason));
 }
 
-void record(RecordStore& store, const MonthCertificates& month, int number,
-            const FileContent& content, const QString& name, const QDateTime& made) {
+// The journal of the month: its filings, oldest first, and what the platform holds.
+struct Journal {
+  QList<Filing> filings;
+  QHash<QString, QString> live;  // reference -> fingerprint
+};
+
+Journal readJournal(const QSqlDatabase& db, const QString& codeSociete, int year, int month) {
+  Journal journal;
+  const QVariantMap key = monthKey(codeSociete, year, month);
+  {
+    QSqlQuery query =
+        runQuery(db,
+                 QStringLiteral("SELECT NUMERODEPOT, ACTE, FICHIER, DATEDEPOT FROM TEJDEPOT "
+                                "WHERE CODESOCIETE = :code AND ANNEE = :year AND MOIS = :month "
+                                "ORDER BY NUMERODEPOT"),
+                 key);
+    const QSqlRecord record = query.record();
+    while (nextRecord(query))
+      journal.filings << Filing{
+          fieldValue(query, record, 0).toInt(), fieldValue(query, record, 1).toString().toInt(),
+          fieldValue(query, record, 2).toString(), fieldValue(query, record, 3).toDateTime()};
+  }
+  QSqlQuery query =
+      runQuery(db,
+               QStringLiteral("SELECT REFERENCE, ACTION, EMPREINTE FROM TEJCERTIFICAT "
+                              "WHERE CODESOCIETE = :code AND ANNEE = :year AND MOIS = :month "
+                              "ORDER BY NUMERODEPOT"),
+               key);
+  const QSqlRecord record = query.record();
+  while (nextRecord(query)) {
+    const QString reference = fieldValue(query, record, 0).toString();
+    if (fieldValue(query, record, 1).toString() == QLatin1String("C"))
+      journal.live.remove(reference);
+    else
+      journal.live.insert(reference, fieldValue(query, record, 2).toString());
+  }
+  return journal;
+}
+
+// What the certificate is to the platform's copy: "A" never filed (or cancelled since), "M"
+// filed and changed since, empty when the platform holds it as it is. `print` receives its
+// fingerprint.
+QString pendingAction(const Journal& journal, const Certificate& certificate, QString& print) {
+  print = fingerprint(certificate);
+  const auto filed = journal.live.constFind(certificate.reference);
+  if (filed == journal.live.constEnd()) return QStringLiteral("A");
+  return filed.value() == print ? QString() : QStringLiteral("M");
+}
+
+// The references the platform holds that the month no longer has, in order.
+QStringList goneFrom(const Journal& journal, const QSet<QString>& present) {
+  QStringList gone;
+  for (auto it = journal.live.cbegin(); it != journal.live.cend(); ++it)
+    if (!present.contains(it.key())) gone << it.key();
+  gone.sort();
+  return gone;
+}
+
+void recordFiling(RecordStore& store, const MonthCertificates& month, int number, int act,
+                  const QString& name, const QDateTime& made) {
   Row filing{{QStringLiteral("CODESOCIETE"), month.codeSociete},
              {QStringLiteral("ANNEE"), month.year},
              {QStringLiteral("MOIS"), month.month},
              {QStringLiteral("NUMERODEPOT"), number},
-             {QStringLiteral("ACTE"), QString::number(content.act)},
+             {QStringLiteral("ACTE"), QString::number(act)},
              {QStringLiteral("FICHIER"), name},
              {QStringLiteral("DATEDEPOT"), made}};
   store.post(QStringLiteral("TEJDEPOT"), filing);
-  const auto line = [&](const QString& reference, const QString& action, const Certificate* sent) {
-    Row row{{QStringLiteral("CODESOCIETE"), month.codeSociete},
-            {QStringLiteral("ANNEE"), month.year},
-            {QStringLiteral("MOIS"), month.month},
-            {QStringLiteral("NUMERODEPOT"), number},
-            {QStringLiteral("REFERENCE"), reference},
-            {QStringLiteral("ACTION"), action}};
-    if (sent) {
-      // What the platform now holds for the beneficiary, for the reconciliation.
-      row.insert(QStringLiteral("EMPREINTE"), fingerprint(*sent));
-      row.insert(QStringLiteral("TYPEIDENTIFIANT"), QString::number(sent->beneficiary.idType));
-      row.insert(QStringLiteral("BENEFICIAIRE"), sent->beneficiary.identifier);
-      row.insert(QStringLiteral("NOMBENEFICIAIRE"), sent->beneficiary.name);
-      row.insert(QStringLiteral("MONTANTBRUT"), double(sent->totalGross()) / 1000.0);
-      row.insert(QStringLiteral("MONTANTRETENUE"), double(sent->totalWithheld()) / 1000.0);
-    }
-    store.post(QStringLiteral("TEJCERTIFICAT"), row);
-  };
-  for (const Certificate& c : content.added) line(c.reference, QStringLiteral("A"), &c);
-  for (const Certificate& c : content.modified) line(c.reference, QStringLiteral("M"), &c);
-  for (const QString& reference : content.cancelled) line(reference, QStringLiteral("C"), nullptr);
 }
+
+// One certificate of a filing in the journal; `sent` (with its fingerprint) unless cancelled.
+void recordLine(RecordStore& store, const MonthCertificates& month, int number,
+                const QString& reference, const QString& action, const Certificate* sent,
+                const QString& print) {
+  Row row{{QStringLiteral("CODESOCIETE"), month.codeSociete},
+          {QStringLiteral("ANNEE"), month.year},
+          {QStringLiteral("MOIS"), month.month},
+          {QStringLiteral("NUMERODEPOT"), number},
+          {QStringLiteral("REFERENCE"), reference},
+          {QStringLiteral("ACTION"), action}};
+  if (sent) {
+    // What the platform now holds for the beneficiary, for the reconciliation.
+    row.insert(QStringLiteral("EMPREINTE"), print);
+    row.insert(QStringLiteral("TYPEIDENTIFIANT"), QString::number(sent->beneficiary.idType));
+    row.insert(QStringLiteral("BENEFICIAIRE"), sent->beneficiary.identifier);
+    row.insert(QStringLiteral("NOMBENEFICIAIRE"), sent->beneficiary.name);
+    row.insert(QStringLiteral("MONTANTBRUT"), double(sent->totalGross()) / 1000.0);
+    row.insert(QStringLiteral("MONTANTRETENUE"), double(sent->totalWithheld()) / 1000.0);
+  }
+  store.post(QStringLiteral("TEJCERTIFICAT"), row);
+}
+
+// A file of the month being written under its temporary name, with its filing.
+struct Output {
+  int act = 0;
+  int number = 0;
+  QString name;
+  QString temporary;
+  std::unique_ptr<QSaveFile> file;
+  std::unique_ptr<FileWriter> writer;
+  int added = 0;
+  int modified = 0;
+};
 
 QString monthText(int year, int month) {
   return QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
@@ -74,10 +145,9 @@ QString monthText(int year, int month) {
 // What an earlier run stopped on the way left in the folder for the month's files: a temporary
 // file whose filing the journal holds is put in place, any other is removed, and so is a file
 // under a final name the journal never recorded for the month. One message for each.
-QStringList finishInterrupted(const QSqlDatabase& db, const QDir& folder,
-                              const MonthCertificates& month) {
+QStringList finishInterrupted(const QDir& folder, const MonthCertificates& month,
+                              const Journal& journal) {
   QStringList messages;
-  const MonthState journal = monthState(db, month);
   for (const int act : {0, 1}) {
     const QString name = fileName(month.declarant, month.year, month.month, act);
     const QString path = folder.filePath(name);
@@ -145,48 +215,20 @@ QString MonthState::description() const {
 MonthState monthState(const QSqlDatabase& db, const MonthCertificates& month) {
   MonthState state;
   state.deadline = deadline(month.year, month.month);
-  const QVariantMap key = monthKey(month.codeSociete, month.year, month.month);
-  {
-    QSqlQuery query =
-        runQuery(db,
-                 QStringLiteral("SELECT NUMERODEPOT, ACTE, FICHIER, DATEDEPOT FROM TEJDEPOT "
-                                "WHERE CODESOCIETE = :code AND ANNEE = :year AND MOIS = :month "
-                                "ORDER BY NUMERODEPOT"),
-                 key);
-    const QSqlRecord record = query.record();
-    while (nextRecord(query))
-      state.filings << Filing{
-          fieldValue(query, record, 0).toInt(), fieldValue(query, record, 1).toString().toInt(),
-          fieldValue(query, record, 2).toString(), fieldValue(query, record, 3).toDateTime()};
-  }
-  QSqlQuery query =
-      runQuery(db,
-               QStringLiteral("SELECT REFERENCE, ACTION, EMPREINTE FROM TEJCERTIFICAT "
-                              "WHERE CODESOCIETE = :code AND ANNEE = :year AND MOIS = :month "
-                              "ORDER BY NUMERODEPOT"),
-               key);
-  const QSqlRecord record = query.record();
-  while (nextRecord(query)) {
-    const QString reference = fieldValue(query, record, 0).toString();
-    if (fieldValue(query, record, 1).toString() == QLatin1String("C"))
-      state.live.remove(reference);
-    else
-      state.live.insert(reference, fieldValue(query, record, 2).toString());
-  }
+  const Journal journal = readJournal(db, month.codeSociete, month.year, month.month);
+  state.filings = journal.filings;
+  state.live = journal.live;
   QSet<QString> present;
   for (const Certificate& c : month.certificates) {
     present.insert(c.reference);
-    const auto filed = state.live.constFind(c.reference);
-    if (filed == state.live.constEnd())
+    QString print;
+    const QString action = pendingAction(journal, c, print);
+    if (action == QLatin1String("A"))
       state.added << c;
-    else if (filed.value() != fingerprint(c))
+    else if (!action.isEmpty())
       state.modified << c;
   }
-  QStringList gone;
-  for (auto it = state.live.cbegin(); it != state.live.cend(); ++it)
-    if (!present.contains(it.key())) gone << it.key();
-  gone.sort();
-  state.cancelled = gone;
+  state.cancelled = goneFrom(journal, present);
   return state;
 }
 
@@ -211,31 +253,33 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
   if (!folder.exists()) throw Error(QStringLiteral("Le dossier %1 n'existe pas.").arg(directory));
 
   Transaction transaction(db);
-  const MonthCertificates certificates = readMonth(db, codeSociete, year, month);
+  const Journal journal = readJournal(db, codeSociete, year, month);
+  // A first reading checks the month and counts what is pending; a second one writes each
+  // certificate into its file and the journal as it comes: no certificate is kept in memory.
+  int toAdd = 0;
+  int toModify = 0;
+  QSet<QString> present;
+  const MonthCertificates certificates =
+      readMonth(db, codeSociete, year, month, [&](const Certificate& c) {
+        QString print;
+        const QString action = pendingAction(journal, c, print);
+        if (action != QLatin1String("A")) present.insert(c.reference);
+        if (action == QLatin1String("A")) ++toAdd;
+        if (action == QLatin1String("M")) ++toModify;
+      });
   FilingResult result;
-  result.messages = finishInterrupted(db, folder, certificates);
+  result.messages = finishInterrupted(folder, certificates, journal);
   refuseIfErrors(certificates);
-  const MonthState state = monthState(db, certificates);
+  const QStringList cancelled = goneFrom(journal, present);
+  const auto pending = [&](int each) {
+    return each == 0 ? toAdd > 0 : toModify > 0 || !cancelled.isEmpty();
+  };
 
-  QList<FileContent> contents;
-  for (const int each : {0, 1}) {
-    if (act != -1 && act != each) continue;
-    if (!state.pending(each)) continue;
-    FileContent content;
-    content.declarant = certificates.declarant;
-    content.act = each;
-    content.year = year;
-    content.month = month;
-    if (each == 0) {
-      content.added = state.added;
-    } else {
-      content.modified = state.modified;
-      content.cancelled = state.cancelled;
-    }
-    contents << content;
-  }
-  if (contents.isEmpty()) {
-    if (act != -1 && state.pending(1 - act))
+  QList<int> acts;
+  for (const int each : {0, 1})
+    if ((act == -1 || act == each) && pending(each)) acts << each;
+  if (acts.isEmpty()) {
+    if (act != -1 && pending(1 - act))
       throw Error(QStringLiteral("Rien à déposer en acte %1 pour %2 : les changements en attente "
                                  "vont dans un dépôt %3 (acte %4).")
                       .arg(act)
@@ -248,8 +292,8 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
                            .arg(monthText(year, month));
     return result;
   }
-  for (const FileContent& content : contents) {
-    const QString path = folder.filePath(fileName(content.declarant, year, month, content.act));
+  for (const int each : acts) {
+    const QString path = folder.filePath(fileName(certificates.declarant, year, month, each));
     if (QFileInfo::exists(path))
       throw Error(QStringLiteral("Le fichier %1 existe déjà : déplacez-le (il a peut-être déjà "
                                  "été déposé) ou choisissez un autre dossier.")
@@ -268,19 +312,57 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
   QStringList temporaries;
   QStringList written;
   try {
-    for (const FileContent& content : contents) {
-      const QString name = fileName(content.declarant, year, month, content.act);
-      record(store, certificates, ++number, content, name, made);
-      temporaries << folder.filePath(temporaryFileName(name, number, made));
-      writeFile(temporaries.constLast(), fileXml(content));
+    std::array<std::optional<Output>, 2> outputs;
+    for (const int each : acts) {
+      Output& output = outputs[each].emplace();
+      output.act = each;
+      output.number = ++number;
+      output.name = fileName(certificates.declarant, year, month, each);
+      recordFiling(store, certificates, output.number, each, output.name, made);
+      output.temporary = folder.filePath(temporaryFileName(output.name, output.number, made));
+      output.file = std::make_unique<QSaveFile>(output.temporary);
+      if (!output.file->open(QIODevice::WriteOnly))
+        throw unwritable(output.temporary, output.file->errorString());
+      FileContent header;
+      header.declarant = certificates.declarant;
+      header.act = each;
+      header.year = year;
+      header.month = month;
+      output.writer = std::make_unique<FileWriter>(output.file.get(), header);
+    }
+    readMonth(db, codeSociete, year, month, [&](const Certificate& c) {
+      QString print;
+      const QString action = pendingAction(journal, c, print);
+      const bool adding = action == QLatin1String("A");
+      if (action.isEmpty() || !outputs[adding ? 0 : 1]) return;
+      Output& output = *outputs[adding ? 0 : 1];
+      if (adding) {
+        output.writer->add(c);
+        ++output.added;
+      } else {
+        output.writer->modify(c);
+        ++output.modified;
+      }
+      recordLine(store, certificates, output.number, c.reference, action, &c, print);
+    });
+    for (std::optional<Output>& each : outputs) {
+      if (!each) continue;
+      Output& output = *each;
+      const QStringList gone = output.act == 1 ? cancelled : QStringList();
+      for (const QString& reference : gone)
+        recordLine(store, certificates, output.number, reference, QStringLiteral("C"), nullptr, {});
+      output.writer->finish(gone);
+      if (output.writer->failed() || !output.file->commit())
+        throw unwritable(output.temporary, output.file->errorString());
+      temporaries << output.temporary;
       written << QStringLiteral(
                      "Fichier TEJ écrit : %1 (%2 certificat(s) ajouté(s), %3 modifié(s), %4 "
                      "annulé(s))")
-                     .arg(folder.filePath(name))
-                     .arg(content.added.size())
-                     .arg(content.modified.size())
-                     .arg(content.cancelled.size());
-      result.files << folder.filePath(name);
+                     .arg(folder.filePath(output.name))
+                     .arg(output.added)
+                     .arg(output.modified)
+                     .arg(gone.size());
+      result.files << folder.filePath(output.name);
     }
     transaction.commit();
   } catch (...) {

@@ -83,49 +83,67 @@ void writeCertificate(QXmlStreamWriter& xml, const Certificate& c) {
   xml.writeEndElement();
 }
 
-void writeBlock(QXmlStreamWriter& xml, const QString& name, const QList<Certificate>& list) {
-  if (list.isEmpty()) return;
-  xml.writeStartElement(name);
-  for (const Certificate& c : list) writeCertificate(xml, c);
-  xml.writeEndElement();
+}  // namespace
+
+FileWriter::FileWriter(QIODevice* device, const FileContent& header) : xml_(device) {
+  xml_.setAutoFormatting(true);
+  xml_.setAutoFormattingIndent(2);
+  xml_.writeStartDocument();
+  xml_.writeStartElement(QStringLiteral("DeclarationsRS"));
+  xml_.writeAttribute(QStringLiteral("VersionSchema"), QStringLiteral("1.0"));
+  xml_.writeStartElement(QStringLiteral("Declarant"));
+  xml_.writeTextElement(QStringLiteral("TypeIdentifiant"), QStringLiteral("1"));
+  xml_.writeTextElement(QStringLiteral("Identifiant"), header.declarant.taxNumber);
+  xml_.writeTextElement(QStringLiteral("CategorieContribuable"), header.declarant.category);
+  xml_.writeEndElement();
+  xml_.writeStartElement(QStringLiteral("ReferenceDeclaration"));
+  xml_.writeTextElement(QStringLiteral("ActeDepot"), QString::number(header.act));
+  xml_.writeTextElement(QStringLiteral("AnneeDepot"), QString::number(header.year));
+  xml_.writeTextElement(QStringLiteral("MoisDepot"),
+                        QStringLiteral("%1").arg(header.month, 2, 10, QLatin1Char('0')));
+  xml_.writeEndElement();
 }
 
-}  // namespace
+void FileWriter::enter(const QString& name) {
+  if (block_ == name) return;
+  if (!block_.isEmpty()) xml_.writeEndElement();
+  block_ = name;
+  if (!block_.isEmpty()) xml_.writeStartElement(block_);
+}
+
+void FileWriter::add(const Certificate& certificate) {
+  enter(QStringLiteral("AjouterCertificats"));
+  writeCertificate(xml_, certificate);
+}
+
+void FileWriter::modify(const Certificate& certificate) {
+  enter(QStringLiteral("ModifierCertificats"));
+  writeCertificate(xml_, certificate);
+}
+
+void FileWriter::finish(const QStringList& cancelled) {
+  enter({});
+  if (!cancelled.isEmpty()) {
+    xml_.writeStartElement(QStringLiteral("AnnulerCertificats"));
+    for (const QString& reference : cancelled) {
+      xml_.writeStartElement(QStringLiteral("Certificat"));
+      xml_.writeTextElement(QStringLiteral("Ref_certif_chez_declarant"), reference);
+      xml_.writeEndElement();
+    }
+    xml_.writeEndElement();
+  }
+  xml_.writeEndElement();
+  xml_.writeEndDocument();
+}
 
 QByteArray fileXml(const FileContent& content) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QXmlStreamWriter xml(&buffer);
-  xml.setAutoFormatting(true);
-  xml.setAutoFormattingIndent(2);
-  xml.writeStartDocument();
-  xml.writeStartElement(QStringLiteral("DeclarationsRS"));
-  xml.writeAttribute(QStringLiteral("VersionSchema"), QStringLiteral("1.0"));
-  xml.writeStartElement(QStringLiteral("Declarant"));
-  xml.writeTextElement(QStringLiteral("TypeIdentifiant"), QStringLiteral("1"));
-  xml.writeTextElement(QStringLiteral("Identifiant"), content.declarant.taxNumber);
-  xml.writeTextElement(QStringLiteral("CategorieContribuable"), content.declarant.category);
-  xml.writeEndElement();
-  xml.writeStartElement(QStringLiteral("ReferenceDeclaration"));
-  xml.writeTextElement(QStringLiteral("ActeDepot"), QString::number(content.act));
-  xml.writeTextElement(QStringLiteral("AnneeDepot"), QString::number(content.year));
-  xml.writeTextElement(QStringLiteral("MoisDepot"),
-                       QStringLiteral("%1").arg(content.month, 2, 10, QLatin1Char('0')));
-  xml.writeEndElement();
-  writeBlock(xml, QStringLiteral("AjouterCertificats"), content.added);
-  writeBlock(xml, QStringLiteral("ModifierCertificats"), content.modified);
-  if (!content.cancelled.isEmpty()) {
-    xml.writeStartElement(QStringLiteral("AnnulerCertificats"));
-    for (const QString& reference : content.cancelled) {
-      xml.writeStartElement(QStringLiteral("Certificat"));
-      xml.writeTextElement(QStringLiteral("Ref_certif_chez_declarant"), reference);
-      xml.writeEndElement();
-    }
-    xml.writeEndElement();
-  }
-  xml.writeEndElement();
-  xml.writeEndDocument();
+  FileWriter file(&buffer, content);
+  for (const Certificate& c : content.added) file.add(c);
+  for (const Certificate& c : content.modified) file.modify(c);
+  file.finish(content.cancelled);
   return bytes;
 }
 

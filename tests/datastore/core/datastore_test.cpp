@@ -688,6 +688,53 @@ TEST_F(RecordsTest, BulkWritesApplyTheTableRulesAndTouchOnlyWhatChanges) {
             40);
 }
 
+// Queued rows go by batches of one statement: each row given the table's rules, every batch
+// written (the last one by flush()), and a row the base refuses in the middle of a batch named by
+// its context and the store's own words, nothing of the command kept.
+TEST_F(RecordsTest, QueuedRowsAreWrittenByBatchesAndARefusedOneIsNamed) {
+  const QString table = QStringLiteral("ANNEXEVII");  // null amounts become 0 before post
+  const auto queue = [&](BulkWriter& writer, int from, int to, int duplicate) {
+    for (int n = from; n <= to; ++n) {
+      Row row{{QStringLiteral("IDENTIFIANT"), QStringLiteral("1234567AM000")},
+              {QStringLiteral("EXERCICE"), QStringLiteral("2023")},
+              {QStringLiteral("NUMEROORDRE"), n == duplicate ? 1 : n},
+              {QStringLiteral("RAISONSOCIALE"), QStringLiteral("Tiers %1").arg(n)}};
+      writer.queue(row, QStringLiteral("Ligne %1").arg(n));
+    }
+    writer.flush();
+  };
+  const auto count = [&] {
+    return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEVII")).toInt();
+  };
+  {
+    Transaction command(base.db());
+    BulkWriter writer(base.db(), table);
+    queue(writer, 1, 100, 0);
+    command.commit();
+  }
+  EXPECT_EQ(count(), 100);
+  const Row row77 =
+      store.fetch(table, {{QStringLiteral("IDENTIFIANT"), QStringLiteral("1234567AM000")},
+                          {QStringLiteral("EXERCICE"), QStringLiteral("2023")},
+                          {QStringLiteral("NUMEROORDRE"), 77}});
+  EXPECT_EQ(row77.value(QStringLiteral("RAISONSOCIALE")).toString(), QStringLiteral("Tiers 77"));
+  EXPECT_EQ(row77.value(QStringLiteral("MONTANTPAYES")), QVariant(0.0));
+
+  try {
+    Transaction command(base.db());
+    BulkWriter writer(base.db(), table);
+    queue(writer, 101, 150, 130);
+    command.commit();
+    ADD_FAILURE() << "a row with a number already taken was written";
+  } catch (const Error& error) {
+    EXPECT_TRUE(
+        error.message().startsWith(QStringLiteral("Ligne 130 : Un enregistrement de même "
+                                                  "clé existe déjà dans la table ANNEXEVII")))
+        << error.message().toStdString();
+  }
+  EXPECT_EQ(count(), 100);
+}
+
 // Two desks add a row to the same annex: the number shown while typing is provisional, each row
 // takes the next free number when it is posted, and a number typed by hand is kept.
 TEST_F(RecordsTest, NewRowsTakeTheirNumberWhenPosted) {

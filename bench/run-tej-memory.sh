@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set size, /usr/bin/time) and time of `sorel-cli tej` writing the
+# file of one month of OPERATIONS supplier operations (default: 10,000 then 100,000), one detail
+# line each, over 1,000 third parties. Usage: bench/run-tej-memory.sh [OPERATIONS...]
+# (BUILD_DIR: the build to use, build/release by default).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build/release}
+[ -d "$build" ] || (cd "$root" && cmake --preset release > /dev/null)
+cmake --build "$build" --target sorel-cli > /dev/null
+cli=$build/src/sorel-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export FIREBIRD_LOCK=$work/locks
+mkdir -p "$FIREBIRD_LOCK"
+parties=1000
+
+make_month() {  # make_month DIR OPERATIONS
+  local dir=$1 n=$2
+  mkdir -p "$dir/out"
+  printf '[CheminBase]\r\nRep=%s\r\n' "$dir" > "$dir/CheminBase.ini"
+  "$cli" --ini "$dir/CheminBase.ini" init-db > /dev/null
+  {
+    echo "INSERT INTO SOCIETE (IDENTIFIANT, CLE, CATEGORIE, ETABSECONDAIRE, RAISON_SOCIALE, EXERCICE) VALUES ('1234567', 'A', 'M', '000', 'Societe Banc d''Essai', 2026);"
+    echo "SET TERM ^ ;"
+    echo "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= $parties) DO BEGIN INSERT INTO TIERS (CODE, TYPEIDENTIFIANT, PHYSIQUEMORALE, IDENTIFIANT, NOMBENEFICIAIRE, ACTIVITE, ADRESSE) VALUES (:i, '1', '2', LPAD(:i, 7, '0') || 'A', 'Fournisseur ' || :i, 'Commerce', 'Rue ' || :i || ', Tunis'); INSERT INTO TIERSTEJ (CODE, EMAIL, TELEPHONE) VALUES (:i, 'compta' || :i || '@fournisseur.tn', '71 000 ' || LPAD(MOD(:i, 1000), 3, '0')); i = i + 1; END END^"
+    # Operation i: fees of third party 1 + i mod PARTIES, on a day of March 2026.
+    echo "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE c INTEGER; DECLARE d DATE; BEGIN WHILE (i <= $n) DO BEGIN c = 1 + MOD(:i, $parties); d = CAST('2026-03-01' AS DATE) + MOD(:i, 31); INSERT INTO RTENUEALASOURCERECAP (CODESOCIETE, EXERCICE, NUMERO, CODE, DATERETENUE, TYPEIDENTIFIANT, IDENTIFIANT, NOMBENEFICIARE, ADRESSE, PHYSIQUEMORALE, MONTANTBRUT, MONTANTRETENUE) VALUES ('1234567AM000', '2026', :i, :c, :d, '1', LPAD(:c, 7, '0') || 'A', 'Fournisseur ' || :c, 'Rue ' || :c || ', Tunis', '2', 1000 + MOD(:i, 97), 100 + MOD(:i, 97) * 0.1); INSERT INTO RTENUEALASOURCE (CODESOCIETE, EXERCICE, NUMERO, TYPERETENUE, CATEGORIERETENUE, TYPEMONTANTS, MONTANTBRUT, TAUX, MONTANTRETENUE, CODE, DATERETENUE) VALUES ('1234567AM000', '2026', :i, 4, '5', '1', 1000 + MOD(:i, 97), 10, 100 + MOD(:i, 97) * 0.1, :c, :d); i = i + 1; END END^"
+    echo "SET TERM ; ^"
+    echo "COMMIT;"
+  } | isql-fb -q -b -user SYSDBA "$dir/DONNEESBASE.gdb" 2> /dev/null
+}
+
+echo "Charge de la machine : $(uptime)"
+for n in "${@:-10000 100000}"; do
+  for each in $n; do
+    make_month "$work/m$each" "$each"
+    /usr/bin/time -f "%e %M" -o "$work/time" "$cli" --ini "$work/m$each/CheminBase.ini" tej \
+      --company 1234567AM000 --month 2026-03 --out "$work/m$each/out" > "$work/m$each/log"
+    read -r seconds kb < <(tail -n 1 "$work/time")
+    file=$(ls "$work/m$each/out")
+    printf 'tej, %6d opérations : %6.1f s, mémoire max %4d Mo, fichier %s de %d Mo\n' "$each" \
+      "$seconds" $((kb / 1024)) "$file" $(($(stat -c %s "$work/m$each/out/$file") / 1024 / 1024))
+    rm -rf "$work/m$each"
+  done
+done
