@@ -61,7 +61,7 @@ void SummaryChecks::add(const AnnexRowCursor& row, QList<Problem>& warnings) {
   const QList<SummaryFeed> feeds =
       summaryFeeds(annex, value, SummaryVariant::Generation, withAnnexeVII_);
   for (const QString& column : withheldColumns(annex)) {
-    const QVariant withheld = row.value(column);
+    const QVariant& withheld = row.value(column);
     if (filing::amountOf(withheld) <= 0) continue;
     QList<int> lines;
     for (const SummaryFeed& feed : feeds)
