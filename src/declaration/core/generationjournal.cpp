@@ -12,7 +12,7 @@ namespace {
 
 const QString kJournal = QStringLiteral("DECLARATIONDEPOT");
 
-QVariantMap scopeParameters(const Scope& scope) {
+QVariantMap journalQueryParameters(const Scope& scope) {
   return {{QStringLiteral("code"), scope.codeSociete},
           {QStringLiteral("exercice"), scope.exercice}};
 }
@@ -62,7 +62,7 @@ std::optional<Generation> lastGeneration(const QSqlDatabase& db, const Scope& sc
                QStringLiteral("SELECT DATEGENERATION, EMPREINTE FROM DECLARATIONDEPOT "
                               "WHERE CODESOCIETE = :code AND EXERCICE = :exercice "
                               "ORDER BY NUMERODEPOT DESC"),
-               scopeParameters(scope));
+               journalQueryParameters(scope));
   if (!nextRecord(query)) return std::nullopt;
   return Generation{fieldValue(query, 0).toDateTime(), fieldValue(query, 1).toString()};
 }
