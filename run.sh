@@ -5,7 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
-scripts/deps.sh
+scripts/deps.sh run
 cmake --preset release > /dev/null
 cmake --build --preset release --target sorel sorel-cli  # the programs only, not the tests
 

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the application and the tests need, when missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run.
+#   scripts/deps.sh        everything: ./test.sh, the lint, the package checks, the benchmarks
+#   scripts/deps.sh run    what building and running the programs needs (./run.sh)
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache clang-format clang-tidy
+  build-essential cmake ninja-build ccache
   qt6-base-dev libqt6sql6-ibase libgl1-mesa-dev
-  firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
+  firebird3.0-server-core libfbclient2 firebird-dev
   libfreexl-dev libminizip-dev libxlsxwriter-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth time
-  fonts-dejavu-core poppler-utils iso-codes
-  python3 dpkg-dev file desktop-file-utils appstream
+  fonts-dejavu-core iso-codes python3
 )
+if [ "${1:-}" != run ]; then
+  packages+=(
+    clang-format clang-tidy
+    firebird3.0-server firebird3.0-utils
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth time poppler-utils
+    dpkg-dev file desktop-file-utils appstream
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

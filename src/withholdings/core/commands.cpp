@@ -15,8 +15,8 @@
 namespace sorel::withholdings {
 namespace {
 
-const QString kHeader = QStringLiteral("RTENUEALASOURCERECAP");
-const QString kLine = QStringLiteral("RTENUEALASOURCE");
+const QString kOperationTable = QStringLiteral("RTENUEALASOURCERECAP");
+const QString kOperationLineTable = QStringLiteral("RTENUEALASOURCE");
 
 int wholeNumber(const QString& box, const QString& text) {
   bool ok = false;
@@ -92,10 +92,10 @@ int changeType(const QSqlDatabase& db, const Scope& scope, const QString& oldTyp
   RecordStore store(db);
   Transaction transaction(db);
   for (Row line : lines) {
-    const Row key = keyOf(kLine, line);
+    const Row key = keyOf(kOperationLineTable, line);
     line.insert(QStringLiteral("TYPERETENUE"), to);
     line.insert(QStringLiteral("LIBELLERETENUE"), target->designation.left(250));
-    store.post(kLine, line, key);
+    store.post(kOperationLineTable, line, key);
   }
   transaction.commit();
   return int(lines.size());
@@ -155,14 +155,14 @@ ExerciseCorrection correctExercise(const QSqlDatabase& db, const Scope& scope) {
   RecordStore store(db);
   Transaction transaction(db);
   for (Row header : moving) {
-    Row oldKey = keyOf(kHeader, header);
+    Row oldKey = keyOf(kOperationTable, header);
     oldKey.insert(QStringLiteral("EXERCICE"), scope.exercice);
     const QList<Row> lines = operationLines(db, oldKey);
-    store.post(kHeader, header, oldKey);
+    store.post(kOperationTable, header, oldKey);
     for (Row line : lines) {
-      const Row lineKey = keyOf(kLine, line);
+      const Row lineKey = keyOf(kOperationLineTable, line);
       line.insert(QStringLiteral("EXERCICE"), header.value(QStringLiteral("EXERCICE")));
-      store.post(kLine, line, lineKey);
+      store.post(kOperationLineTable, line, lineKey);
     }
     ++result.moved;
   }
