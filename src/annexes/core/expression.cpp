@@ -55,6 +55,19 @@ bool Expr::nullable() const {
   return true;
 }
 
+QString Expr::changesSql(const QString& column) const {
+  const Node* inner = node_->left.get();
+  if (!inner || inner->kind != Kind::Column || inner->name != column) return {};
+  switch (node_->kind) {
+    case Kind::Pad:
+      return QStringLiteral("%1 IS NULL OR CHAR_LENGTH(%1) <> %2").arg(column).arg(node_->width);
+    case Kind::Coalesce:
+      return nullable() ? QString() : QStringLiteral("%1 IS NULL").arg(column);
+    default:
+      return {};
+  }
+}
+
 Expr Expr::substituted(const QHash<QString, Expr>& values) const {
   const Expr left = node_->left ? Expr(node_->left).substituted(values) : *this;
   switch (node_->kind) {

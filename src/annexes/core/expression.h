@@ -28,6 +28,10 @@ class Expr {
   Expr operator-(const Expr& other) const;
 
   bool nullable() const;
+  // An SQL condition over the stored row, true exactly when setting `column` to this value
+  // changes it: for a column padded or defaulted in place, a test of the column alone, cheaper
+  // than comparing it with the value. Empty when only that comparison tells.
+  QString changesSql(const QString& column) const;
   // Columns replaced by the expressions they were given (columns not in the map stay).
   Expr substituted(const QHash<QString, Expr>& values) const;
   QString sql() const;

@@ -26,8 +26,9 @@ QList<Assignment> verificationAssignments(const AnnexDescriptor& annex) {
   const QHash<QString, Expr> values = composed(verificationSteps(annex));
   QList<Assignment> assignments;
   for (const AnnexColumn& column : annex.columns)
-    if (values.contains(column.name))
-      assignments.append({column.name, values.value(column.name).sql()});
+    if (const auto value = values.constFind(column.name); value != values.cend())
+      assignments.append(
+          {column.name, value->sql(), value->nullable(), value->changesSql(column.name)});
   return assignments;
 }
 
