@@ -56,16 +56,20 @@ bool Expr::nullable() const {
 }
 
 QString Expr::changesSql(const QString& column) const {
+  if (const int width = paddedWidth(column); width > 0)
+    return QStringLiteral("%1 IS NULL OR CHAR_LENGTH(%1) <> %2").arg(column).arg(width);
   const Node* inner = node_->left.get();
-  if (!inner || inner->kind != Kind::Column || inner->name != column) return {};
-  switch (node_->kind) {
-    case Kind::Pad:
-      return QStringLiteral("%1 IS NULL OR CHAR_LENGTH(%1) <> %2").arg(column).arg(node_->width);
-    case Kind::Coalesce:
-      return nullable() ? QString() : QStringLiteral("%1 IS NULL").arg(column);
-    default:
-      return {};
-  }
+  if (node_->kind == Kind::Coalesce && !nullable() && inner->kind == Kind::Column &&
+      inner->name == column)
+    return QStringLiteral("%1 IS NULL").arg(column);
+  return {};
+}
+
+int Expr::paddedWidth(const QString& column) const {
+  const Node* inner = node_->left.get();
+  const bool inPlace = node_->kind == Kind::Pad && inner->kind == Kind::Column &&
+                       inner->name == column && node_->width > 0;
+  return inPlace ? node_->width : 0;
 }
 
 Expr Expr::substituted(const QHash<QString, Expr>& values) const {
@@ -120,9 +124,7 @@ QVariant Expr::evaluate(const Row& row) const {
       return isNull(value) ? node_->value : value;
     }
     case Kind::Pad: {
-      const QVariant value = Expr(node_->left).evaluate(row);
-      const QString text = isNull(value) ? QString() : value.toString();
-      return text.leftJustified(node_->width, QLatin1Char(' '), true);
+      return paddedText(Expr(node_->left).evaluate(row), node_->width);
     }
     case Kind::Add:
     case Kind::Subtract: {
@@ -133,6 +135,23 @@ QVariant Expr::evaluate(const Row& row) const {
     }
   }
   return {};
+}
+
+QString paddedText(const QVariant& value, int width) {
+  QString text = isNull(value) ? QString() : value.toString();
+  qsizetype characters = 0;
+  qsizetype end = text.size();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isLowSurrogate()) continue;
+    if (characters == width) {
+      end = i;
+      break;
+    }
+    ++characters;
+  }
+  text.truncate(end);
+  if (characters < width) text.append(QString(width - characters, QLatin1Char(' ')));
+  return text;
 }
 
 Expr amount(const QString& column) {
