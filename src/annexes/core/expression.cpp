@@ -55,6 +55,23 @@ bool Expr::nullable() const {
   return true;
 }
 
+QString Expr::changesSql(const QString& column) const {
+  if (const int width = paddedWidth(column); width > 0)
+    return QStringLiteral("%1 IS NULL OR CHAR_LENGTH(%1) <> %2").arg(column).arg(width);
+  const Node* inner = node_->left.get();
+  if (node_->kind == Kind::Coalesce && !nullable() && inner->kind == Kind::Column &&
+      inner->name == column)
+    return QStringLiteral("%1 IS NULL").arg(column);
+  return {};
+}
+
+int Expr::paddedWidth(const QString& column) const {
+  const Node* inner = node_->left.get();
+  const bool inPlace = node_->kind == Kind::Pad && inner->kind == Kind::Column &&
+                       inner->name == column && node_->width > 0;
+  return inPlace ? node_->width : 0;
+}
+
 Expr Expr::substituted(const QHash<QString, Expr>& values) const {
   const Expr left = node_->left ? Expr(node_->left).substituted(values) : *this;
   switch (node_->kind) {
@@ -107,9 +124,7 @@ QVariant Expr::evaluate(const Row& row) const {
       return isNull(value) ? node_->value : value;
     }
     case Kind::Pad: {
-      const QVariant value = Expr(node_->left).evaluate(row);
-      const QString text = isNull(value) ? QString() : value.toString();
-      return text.leftJustified(node_->width, QLatin1Char(' '), true);
+      return paddedText(Expr(node_->left).evaluate(row), node_->width);
     }
     case Kind::Add:
     case Kind::Subtract: {
@@ -120,6 +135,23 @@ QVariant Expr::evaluate(const Row& row) const {
     }
   }
   return {};
+}
+
+QString paddedText(const QVariant& value, int width) {
+  QString text = isNull(value) ? QString() : value.toString();
+  qsizetype characters = 0;
+  qsizetype end = text.size();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isLowSurrogate()) continue;
+    if (characters == width) {
+      end = i;
+      break;
+    }
+    ++characters;
+  }
+  text.truncate(end);
+  if (characters < width) text.append(QString(width - characters, QLatin1Char(' ')));
+  return text;
 }
 
 Expr amount(const QString& column) {
