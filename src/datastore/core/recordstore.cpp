@@ -33,11 +33,6 @@ QVariantMap keyParameters(const QStringList& key, const Row& row, const QString&
   return parameters;
 }
 
-// A refusal of one row of many, after what the row is.
-Error inContext(const QString& context, const Error& error) {
-  return Error(QStringLiteral("%1 : %2").arg(context, error.message()), error.facts());
-}
-
 // The column naming a row's company: the numbering's, else CODESOCIETE when the table has one;
 // IDENTIFIANT for the companies themselves. Empty for tables shared by every company.
 QString companyColumnOf(const QSqlDatabase& db, const TableRules& rules) {
@@ -437,7 +432,7 @@ void BulkWriter::queue(Row& row, const QString& context) {
   try {
     check(row);
   } catch (const Error& error) {
-    throw inContext(context, error);
+    throw RefusedRow(context, error);
   }
   if (columns_.isEmpty()) {
     for (const ColumnInfo& column : tableColumns(db_, table_)) columns_ << column.name;
@@ -475,7 +470,7 @@ void BulkWriter::flush() {
     try {
       insert(row);
     } catch (const Error& error) {
-      throw inContext(queued.context, error);
+      throw RefusedRow(queued.context, error);
     }
   }
 }

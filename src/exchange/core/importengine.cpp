@@ -209,7 +209,8 @@ class Run {
     }
   }
 
-  // Reads every row; with a store, writes them. Returns false when cancelled.
+  // Reads every row; with a store, writes them (by batches: the caller flushes the last one),
+  // each named by its row of the file should the base refuse it. Returns false when cancelled.
   bool pass(ImportResult& result, BulkWriter* store) {
     reader_->openSheet(options_.sheet);
     seen_.clear();
@@ -225,7 +226,7 @@ class Run {
         return false;
       Row row;
       QList<Problem> problems;
-      if (!makeRow(cells, number, row, problems)) {
+      if (!makeRow(cells, number, row, problems, store == nullptr)) {
         if (!store) ++result.emptyRows;
         continue;
       }
@@ -233,9 +234,7 @@ class Run {
         for (const Problem& problem : problems) report(result, problem);
         continue;
       }
-      writing_ = number;
-      store->insert(row);
-      writing_ = 0;
+      store->queue(row, QString::number(number));
       ++result.written;
       if (target_.afterWrite) written_ << keyOf(target_.table, row);
     }
@@ -280,17 +279,16 @@ class Run {
                      [](const Problem& a, const Problem& b) { return a.row < b.row; });
   }
 
-  // The row of the file being written when the base refuses it; 0 after every row.
-  int writingRow() const { return writing_; }
-
   // Within the writing transaction, once every row is written.
   void finish() {
     if (target_.afterWrite) target_.afterWrite(db_, written_);
   }
 
  private:
-  // False for an empty row. Problems of the row are added to problems.
-  bool makeRow(const QList<Cell>& cells, int number, Row& row, QList<Problem>& problems) {
+  // False for an empty row. Problems of the row are added to problems. Without checking, only
+  // the row's values are made: the writing pass follows a reading pass that found no problem.
+  bool makeRow(const QList<Cell>& cells, int number, Row& row, QList<Problem>& problems,
+               bool checking) {
     bool any = false;
     for (const Plan& plan : plans_)
       if (plan.source < cells.size() && !cells[plan.source].isEmpty()) any = true;
@@ -321,13 +319,15 @@ class Run {
       if (!value.isNull()) row.insert(plan.column, value);
     }
     if (numericIdentifier) takeNumericIdentifier(*numericIdentifier, number, row, problems);
-    try {
-      identifiers::refuseWrongIdentifier(target_.table, row, identifierColumn_);
-    } catch (const Error& error) {
-      problems << problem(number, error.facts().column, error.facts().value.toString(),
-                          error.message());
+    if (checking) {
+      try {
+        identifiers::refuseWrongIdentifier(target_.table, row, identifierColumn_);
+      } catch (const Error& error) {
+        problems << problem(number, error.facts().column, error.facts().value.toString(),
+                            error.message());
+      }
+      refuseOtherScope(number, row, problems);
     }
-    refuseOtherScope(number, row, problems);
     giveNumber(row);
     if (complete_) {
       if (const QString reason = complete_(row); !reason.isEmpty()) {
@@ -341,6 +341,7 @@ class Run {
       problems << lineProblem(number, {}, {}, {}, cutValues(error.message()));
       return true;
     }
+    if (!checking) return true;
 
     for (const ColumnInfo& column : columns_)
       if (column.required && row.value(column.name).isNull() && !refused.contains(column.name))
@@ -466,7 +467,6 @@ class Run {
   std::function<QString(Row&)> complete_;
   QString identifierColumn_;  // the beneficiary's identifier, qualified by TYPEIDENTIFIANT
   QList<Row> written_;        // keys, for afterWrite
-  int writing_ = 0;
 };
 
 }  // namespace
@@ -520,18 +520,23 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
   Transaction transaction(db);
   BulkWriter store(db, target.table);
   ImportResult written;
+  // Validated rows the database still refused: nothing is kept. A signal ends the import as
+  // such, not as a refused row.
   try {
     if (!run.pass(written, &store)) {
       result.cancelled = true;
       return result;
     }
+    store.flush();
     run.finish();
+  } catch (const RefusedRow& refused) {
+    interruption::check();
+    result.problems << lineProblem(refused.context().toInt(), {}, {}, {},
+                                   cutValues(refused.reason()));
+    return result;
   } catch (const Error& error) {
-    interruption::check();  // a signal ends the import as such, not as a refused row
-    // Validated rows the database still refused: nothing is kept.
-    const QString message = cutValues(error.message());
-    result.problems << (run.writingRow() > 0 ? lineProblem(run.writingRow(), {}, {}, {}, message)
-                                             : Problem{.message = message});
+    interruption::check();
+    result.problems << Problem{.message = cutValues(error.message())};
     return result;
   }
   interruption::check();
