@@ -164,7 +164,7 @@ QString keyText(const QVariant& value) {
   return text;
 }
 
-// The whole run over a file, once to validate and once to write, with the same conversions.
+// The run over a file: each row read, converted, checked and written in one reading.
 class Run {
  public:
   Run(const QSqlDatabase& db, const QString& path, const ImportTarget& target,
@@ -248,7 +248,7 @@ class Run {
   // The base's refusal of a row, as a problem of that row (none: no refusal).
   const std::optional<Problem>& refusal() const { return refusal_; }
 
-  // After the reading pass: the rows whose key the table already holds. Only the rows of the
+  // After the reading: the rows whose key the table already holds. Only the rows of the
   // file's companies and exercises are read, one at a time, so the memory taken is the file's
   // keys whatever the size of the table.
   void checkAgainstTable(ImportResult& result) {
