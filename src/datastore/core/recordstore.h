@@ -139,6 +139,7 @@ class BulkWriter {
   qsizetype batchRows_ = 1;      // rows of a full batch
   QList<Queued> queued_;
   QHash<qsizetype, QString> batchStatements_;  // by number of rows
+  QHash<qsizetype, QVariantList> heldValues_;  // bound to each batch statement by its last run
 };
 
 // A refusal of one row of many, after what the row is (the context its writer was given).
