@@ -211,7 +211,12 @@ int main(int argc, char* argv[]) {
     writer.close();
   }
   const QString file = dir.filePath(QStringLiteral("DONNEESBASE.gdb"));
-  const auto clear = [&] { runQuery(db, QStringLiteral("DELETE FROM ANNEXEII")); };
+  // The deleted rows' old versions are collected by the next reading of the table: read here,
+  // so that each import, like the floor, writes into a table without them.
+  const auto clear = [&] {
+    runQuery(db, QStringLiteral("DELETE FROM ANNEXEII"));
+    scalar(db, QStringLiteral("SELECT COUNT(*) FROM ANNEXEII"));
+  };
 
   QSqlDatabase handle = db;
   handle.close();  // the embedded engine opens the file for one program at a time

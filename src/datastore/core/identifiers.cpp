@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -31,8 +32,15 @@ QString unpadded(const QString& text) {
   return text.left(end);
 }
 
-bool matches(const char* pattern, const QString& text) {
-  return QRegularExpression(QString::fromLatin1(pattern)).match(text).hasMatch();
+// Each rule's pattern, compiled once: the import checks one identifier per row.
+bool matches(const Rule& rule, const QString& text) {
+  static const auto compiled = [] {
+    std::array<QRegularExpression, std::size(kRules)> patterns;
+    for (size_t i = 0; i < patterns.size(); ++i)
+      patterns[i].setPattern(QString::fromLatin1(kRules[i].pattern));
+    return patterns;
+  }();
+  return compiled[size_t(&rule - kRules)].match(text).hasMatch();
 }
 
 }  // namespace
@@ -70,7 +78,7 @@ QString problem(const QString& kind, const QString& identifier) {
   const QString text = unpadded(identifier);
   for (const Rule& rule : kRules) {
     if (kind.trimmed() != QLatin1String(rule.kind)) continue;
-    return matches(rule.pattern, text) ? QString() : QString::fromUtf8(rule.description);
+    return matches(rule, text) ? QString() : QString::fromUtf8(rule.description);
   }
   return QStringLiteral("type d'identifiant inconnu (1 à 4 attendu)");
 }

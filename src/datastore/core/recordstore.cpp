@@ -20,6 +20,27 @@
 namespace sorel {
 namespace {
 
+// Whether two values reach the base alike: of one type among the plain ones, both null or equal
+// (a null text is NULL, an empty one is not).
+bool bindsAlike(const QVariant& a, const QVariant& b) {
+  if (a.metaType() != b.metaType()) return false;
+  switch (a.typeId()) {
+    case QMetaType::UnknownType:
+      return true;
+    case QMetaType::QString: {
+      const QString x = a.toString();
+      const QString y = b.toString();
+      return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+      return a.isNull() == b.isNull() && a == b;
+    default:
+      return false;
+  }
+}
+
 // "A = :A AND B = :B" over the key columns, with parameters prefixed so they don't clash.
 QString keyCondition(const QStringList& key, const QString& prefix) {
   QStringList parts;
@@ -31,11 +52,6 @@ QVariantMap keyParameters(const QStringList& key, const Row& row, const QString&
   QVariantMap parameters;
   for (const QString& column : key) parameters.insert(prefix + column, row.value(column));
   return parameters;
-}
-
-// A refusal of one row of many, after what the row is.
-Error inContext(const QString& context, const Error& error) {
-  return Error(QStringLiteral("%1 : %2").arg(context, error.message()), error.facts());
 }
 
 // The column naming a row's company: the numbering's, else CODESOCIETE when the table has one;
@@ -437,7 +453,7 @@ void BulkWriter::queue(Row& row, const QString& context) {
   try {
     check(row);
   } catch (const Error& error) {
-    throw inContext(context, error);
+    throw RefusedRow(context, error);
   }
   if (columns_.isEmpty()) {
     for (const ColumnInfo& column : tableColumns(db_, table_)) columns_ << column.name;
@@ -456,9 +472,21 @@ void BulkWriter::flush() {
   QString& statement = batchStatements_[batch.size()];
   if (statement.isEmpty()) statement = batchStatement(batch.size());
   QSqlQuery& block = prepared(statement);
+  // Binding a value costs more than comparing it: a value the block already holds from its last
+  // run (a company, a year, a zero, a null) is not bound again.
+  QVariantList& held = heldValues_[batch.size()];
+  const bool fresh = held.isEmpty();
+  if (fresh) held.resize(batch.size() * columns_.size());
   int index = 0;
-  for (const Queued& row : batch)
-    for (const QVariant& value : row.values) block.bindValue(index++, value);
+  for (const Queued& row : batch) {
+    for (const QVariant& value : row.values) {
+      if (fresh || !bindsAlike(held[index], value)) {
+        block.bindValue(index, value);
+        held[index] = value;
+      }
+      ++index;
+    }
+  }
   interruption::check();
   bool done = false;
   {
@@ -475,7 +503,7 @@ void BulkWriter::flush() {
     try {
       insert(row);
     } catch (const Error& error) {
-      throw inContext(queued.context, error);
+      throw RefusedRow(queued.context, error);
     }
   }
 }

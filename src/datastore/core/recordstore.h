@@ -94,8 +94,8 @@ class BulkWriter {
   // A row given the same rules and checks as by insert() now, then written with the rows queued
   // before it by one statement when a batch is full or at flush(). Every column of the table is
   // written, those the row lacks as NULL: for tables without column defaults. A row the base
-  // refuses throws, from queue() or flush(), the Error insert() would, its message after
-  // "`context` : ".
+  // refuses throws, from queue() or flush(), RefusedRow: the Error insert() would, its message
+  // after "`context` : ".
   void queue(Row& row, const QString& context);
   void flush();
 
@@ -144,6 +144,22 @@ class BulkWriter {
   qsizetype batchRows_ = 1;      // rows of a full batch
   QList<Queued> queued_;
   QHash<qsizetype, QString> batchStatements_;  // by number of rows
+  QHash<qsizetype, QVariantList> heldValues_;  // bound to each batch statement by its last run
+};
+
+// A refusal of one row of many, after what the row is (the context its writer was given).
+class RefusedRow : public Error {
+ public:
+  RefusedRow(const QString& context, const Error& error)
+      : Error(QStringLiteral("%1 : %2").arg(context, error.message()), error.facts()),
+        context_(context),
+        reason_(error.message()) {}
+  const QString& context() const { return context_; }
+  const QString& reason() const { return reason_; }  // the refusal alone
+
+ private:
+  QString context_;
+  QString reason_;
 };
 
 // Whether the engine refused a write because its key is already taken.

@@ -75,16 +75,33 @@ QList<ColumnInfo> tableColumns(const QSqlDatabase& db, const QString& table) {
 
 namespace {
 
-bool isNumber(const ColumnInfo& column) {
-  return column.type == QStringLiteral("INTEGER") || column.type == QStringLiteral("SMALLINT") ||
-         column.type == QStringLiteral("BIGINT") || column.type == QStringLiteral("NUMERIC") ||
-         column.type == QStringLiteral("DOUBLE PRECISION") ||
-         column.type == QStringLiteral("FLOAT");
+// What checkValues looks at in a column's value, by its type.
+enum class ValueKind { Whole, Number, Date, Text, Other };
+
+ValueKind valueKind(const ColumnInfo& column) {
+  const QString& t = column.type;
+  if (t == QLatin1String("INTEGER") || t == QLatin1String("SMALLINT") ||
+      t == QLatin1String("BIGINT"))
+    return ValueKind::Whole;
+  if (t == QLatin1String("NUMERIC") || t == QLatin1String("DOUBLE PRECISION") ||
+      t == QLatin1String("FLOAT"))
+    return ValueKind::Number;
+  if (t == QLatin1String("DATE")) return ValueKind::Date;
+  if (t == QLatin1String("VARCHAR") || t == QLatin1String("CHAR")) return ValueKind::Text;
+  return ValueKind::Other;
 }
 
-bool isWholeNumber(const ColumnInfo& column) {
-  return column.type == QStringLiteral("INTEGER") || column.type == QStringLiteral("SMALLINT") ||
-         column.type == QStringLiteral("BIGINT");
+// The kinds of a table's columns, in their order, worked out once per table: every row of a
+// long write is checked.
+const QList<ValueKind>& valueKinds(const QString& table, const QList<ColumnInfo>& columns) {
+  static QHash<QString, QList<ValueKind>> cache;
+  auto it = cache.find(table);
+  if (it == cache.end()) {
+    QList<ValueKind> kinds;
+    for (const ColumnInfo& column : columns) kinds << valueKind(column);
+    it = cache.insert(table, kinds);
+  }
+  return it.value();
 }
 
 // A number may come as text ("12", "0.5"): it must read as one, the way the driver will read it.
@@ -113,30 +130,36 @@ void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
   }
   // Checked for every row of a long write: the facts of a refusal are made only when one comes.
   const QString name = table.toUpper();
-  for (const ColumnInfo& column : tableColumns(db, table)) {
-    const QVariant value = row.value(column.name);
+  const QList<ColumnInfo> columns = tableColumns(db, table);
+  const QList<ValueKind>& kinds = valueKinds(name, columns);
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    const ColumnInfo& column = columns[i];
+    const auto found = row.constFind(column.name);
+    if (found == row.constEnd()) continue;
+    const QVariant& value = found.value();
     const auto facts = [&] { return ErrorFacts{name, column.name, {}, value}; };
     // The driver would bind a null given to a required column as an empty text or zero.
-    if (value.isNull() && column.required && row.contains(column.name))
+    if (value.isNull() && column.required)
       throw Error(QStringLiteral("La colonne %1 de la table %2 est obligatoire : elle ne peut pas "
                                  "être vide.")
                       .arg(column.name, name),
                   facts());
     if (value.isNull()) continue;
-    if (isNumber(column) && !readsAsNumber(value, isWholeNumber(column)))
+    const ValueKind kind = kinds[i];
+    if ((kind == ValueKind::Whole || kind == ValueKind::Number) &&
+        !readsAsNumber(value, kind == ValueKind::Whole))
       throw Error(
           QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas un nombre%4.")
               .arg(name, value.toString(), column.name,
-                   isWholeNumber(column) ? QStringLiteral(" entier") : QString()),
+                   kind == ValueKind::Whole ? QStringLiteral(" entier") : QString()),
           facts());
-    if (column.type == QStringLiteral("DATE") && value.typeId() == QMetaType::QString &&
+    if (kind == ValueKind::Date && value.typeId() == QMetaType::QString &&
         !value.toDateTime().isValid() && !value.toDate().isValid())
       throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas une date.")
                       .arg(name, value.toString(), column.name),
                   facts());
-    if (column.type != QStringLiteral("VARCHAR") && column.type != QStringLiteral("CHAR")) continue;
-    const QString text = value.toString();
-    if (text.size() > column.width)
+    if (kind != ValueKind::Text) continue;
+    if (const QString text = value.toString(); text.size() > column.width)
       throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 dépasse sa largeur "
                                  "(%4 caractères au plus).")
                       .arg(name, text, column.name)

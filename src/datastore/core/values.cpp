@@ -170,6 +170,28 @@ double amountOf(const QVariant& value) {
   return ok ? number : 0.0;
 }
 
+namespace {
+
+// An optional sign, then digits with at most one point among or before them: "12", "-0.5",
+// ".5", "12.". Checked by hand: every number cell of an import comes here.
+bool plainNumber(QStringView text) {
+  qsizetype i = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= u'0' && text[i] <= u'9') {
+      digits = true;
+    } else if (text[i] == u'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+}  // namespace
+
 std::optional<double> parseNumber(const QString& typed) {
   QString text = typed.trimmed();
   text.remove(u' ');
@@ -180,8 +202,7 @@ std::optional<double> parseNumber(const QString& typed) {
     if (text.contains(u'.') || text.count(u',') > 1) return std::nullopt;
     text.replace(u',', u'.');
   }
-  static const QRegularExpression shape(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-  if (!shape.match(text).hasMatch()) return std::nullopt;
+  if (!plainNumber(text)) return std::nullopt;
   bool ok = false;
   const double value = text.toDouble(&ok);
   return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "datastore/core/error.h"
 #include "datastore/core/values.h"
@@ -87,6 +88,14 @@ class CsvReader : public SheetReader {
     return utf8_ ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
   }
 
+  // The next line of the file, kMaxRecordCharacters bytes at most, read into one buffer kept for
+  // every line (asking QIODevice for a line of that size allocates it afresh each time).
+  QString readLine() {
+    if (buffer_.isEmpty()) buffer_.resize(kMaxRecordCharacters + 1);
+    const qint64 read = file_.readLine(buffer_.data(), buffer_.size());
+    return decode(QByteArray::fromRawData(buffer_.constData(), std::max<qint64>(read, 0)));
+  }
+
   QString path() const { return file_.fileName(); }
 
   // One record: a line, or several when a quoted field holds line breaks. Read in pieces, so
@@ -96,7 +105,7 @@ class CsvReader : public SheetReader {
     bool quoted = false;
     bool any = false;
     while (!file_.atEnd()) {
-      const QString line = decode(file_.readLine(kMaxRecordCharacters));
+      const QString line = readLine();
       any = true;
       if (record.size() + line.size() > kMaxRecordCharacters)
         throw beyondLimit(path(), QStringLiteral("une ligne de plus de %1 caractères, ligne %2 "
@@ -113,18 +122,18 @@ class CsvReader : public SheetReader {
   }
 
   void split(const QString& record, QList<Cell>& cells) const {
+    if (!record.contains(u'"')) {
+      // Without quotes, each field is the text between two separators.
+      for (const QStringView field : QStringView(record).tokenize(separator_))
+        add(cells, field.toString(), false);
+      removeEmptyEnd(cells);
+      return;
+    }
     QString field;
     bool quoted = false;
     bool wasQuoted = false;
     const auto flush = [&] {
-      if (field.size() > kMaxCellCharacters)
-        throw beyondLimit(path(), QStringLiteral("une cellule de plus de %1 caractères, ligne %2")
-                                      .arg(kMaxCellCharacters)
-                                      .arg(row_));
-      if (cells.size() >= kMaxColumns)
-        throw beyondLimit(
-            path(), QStringLiteral("plus de %1 colonnes, ligne %2").arg(kMaxColumns).arg(row_));
-      cells << (field.isEmpty() && !wasQuoted ? Cell{} : Cell::text(field));
+      add(cells, field, wasQuoted);
       field.clear();
       wasQuoted = false;
     };
@@ -149,7 +158,23 @@ class CsvReader : public SheetReader {
       }
     }
     flush();
-    // A row of nothing but empty fields is an empty row.
+    removeEmptyEnd(cells);
+  }
+
+  // The cell of one field: empty when the field is, unless it was quoted ("").
+  void add(QList<Cell>& cells, const QString& field, bool quoted) const {
+    if (field.size() > kMaxCellCharacters)
+      throw beyondLimit(path(), QStringLiteral("une cellule de plus de %1 caractères, ligne %2")
+                                    .arg(kMaxCellCharacters)
+                                    .arg(row_));
+    if (cells.size() >= kMaxColumns)
+      throw beyondLimit(path(),
+                        QStringLiteral("plus de %1 colonnes, ligne %2").arg(kMaxColumns).arg(row_));
+    cells << (field.isEmpty() && !quoted ? Cell{} : Cell::text(field));
+  }
+
+  // A row of nothing but empty fields is an empty row.
+  static void removeEmptyEnd(QList<Cell>& cells) {
     while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
   }
 
@@ -158,6 +183,7 @@ class CsvReader : public SheetReader {
   qint64 start_ = 0;
   QChar separator_ = u';';
   int row_ = 0;
+  QByteArray buffer_;
 };
 
 }  // namespace

@@ -164,7 +164,7 @@ QString keyText(const QVariant& value) {
   return text;
 }
 
-// The whole run over a file, once to validate and once to write, with the same conversions.
+// The run over a file: each row read, converted, checked and written in one reading.
 class Run {
  public:
   Run(const QSqlDatabase& db, const QString& path, const ImportTarget& target,
@@ -209,40 +209,46 @@ class Run {
     }
   }
 
-  // Reads every row; with a store, writes them. Returns false when cancelled.
-  bool pass(ImportResult& result, BulkWriter* store) {
+  // Reads, checks and converts every row once, writing each through the store (by batches: the
+  // caller flushes the last one) as long as no row has a problem: an import with a problem is
+  // refused whole, so the rows written before it are dropped with the transaction. A row the
+  // base refuses stops the writing too; the refusal is told when no row has a problem. Returns
+  // false when cancelled.
+  bool pass(ImportResult& result, BulkWriter& store) {
     reader_->openSheet(options_.sheet);
-    seen_.clear();
-    scopes_.clear();
-    numbers_.clear();
     QList<Cell> cells;
     int rows = 0;
     while (reader_->nextRow(cells)) {
       interruption::check();
       const int number = reader_->rowNumber();
       if (number < options_.firstRow) continue;
-      if (options_.progress && ++rows % 500 == 0 && !options_.progress(rows, store != nullptr))
+      if (options_.progress && ++rows % 500 == 0 && !options_.progress(rows, writing()))
         return false;
       Row row;
       QList<Problem> problems;
       if (!makeRow(cells, number, row, problems)) {
-        if (!store) ++result.emptyRows;
+        ++result.emptyRows;
         continue;
       }
-      if (!store) {
-        for (const Problem& problem : problems) report(result, problem);
-        continue;
-      }
-      writing_ = number;
-      store->insert(row);
-      writing_ = 0;
-      ++result.written;
-      if (target_.afterWrite) written_ << keyOf(target_.table, row);
+      for (const Problem& problem : problems) report(result, problem);
+      if (!result.problems.isEmpty()) refused_ = true;
+      if (!writing()) continue;
+      write([&] {
+        store.queue(row, QString::number(number));
+        ++written_;
+        if (target_.afterWrite) writtenKeys_ << keyOf(target_.table, row);
+      });
     }
+    if (writing()) write([&] { store.flush(); });
     return true;
   }
 
-  // After the reading pass: the rows whose key the table already holds. Only the rows of the
+  // Rows written so far; none once a problem or a refusal came.
+  int written() const { return writing() ? written_ : 0; }
+  // The base's refusal of a row, as a problem of that row (none: no refusal).
+  const std::optional<Problem>& refusal() const { return refusal_; }
+
+  // After the reading: the rows whose key the table already holds. Only the rows of the
   // file's companies and exercises are read, one at a time, so the memory taken is the file's
   // keys whatever the size of the table.
   void checkAgainstTable(ImportResult& result) {
@@ -252,13 +258,17 @@ class Run {
                             rules_.key.contains(target_.companyColumn) &&
                             rules_.key.contains(target_.exerciseColumn);
     QList<QPair<QString, QVariantMap>> reads;
+    // The rows this import has written are its own (RDB$RECORD_VERSION: the transaction that
+    // wrote a row).
+    const QString notOwn = QStringLiteral("RDB$RECORD_VERSION <> CURRENT_TRANSACTION");
     if (!perCompany) {
-      reads.append({QStringLiteral("SELECT %1 FROM %2").arg(keys, target_.table), {}});
+      reads.append(
+          {QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keys, target_.table, notOwn), {}});
     } else {
       for (const auto& [company, exercise] : scopes_)
         reads.append(
-            {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :company AND %4 = :exercise")
-                 .arg(keys, target_.table, target_.companyColumn, target_.exerciseColumn),
+            {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :company AND %4 = :exercise AND %5")
+                 .arg(keys, target_.table, target_.companyColumn, target_.exerciseColumn, notOwn),
              {{QStringLiteral("company"), company}, {QStringLiteral("exercise"), exercise}}});
     }
     for (const auto& [statement, parameters] : reads) {
@@ -280,15 +290,31 @@ class Run {
                      [](const Problem& a, const Problem& b) { return a.row < b.row; });
   }
 
-  // The row of the file being written when the base refuses it; 0 after every row.
-  int writingRow() const { return writing_; }
-
   // Within the writing transaction, once every row is written.
   void finish() {
-    if (target_.afterWrite) target_.afterWrite(db_, written_);
+    if (target_.afterWrite) target_.afterWrite(db_, writtenKeys_);
   }
 
  private:
+  bool writing() const { return !refused_; }
+
+  // One step of the store; the base's refusal stops the writing. A signal ends the import as
+  // such, not as a refusal.
+  template <typename Step>
+  void write(const Step& step) {
+    try {
+      step();
+    } catch (const RefusedRow& refused) {
+      interruption::check();
+      refusal_ = lineProblem(refused.context().toInt(), {}, {}, {}, cutValues(refused.reason()));
+      refused_ = true;
+    } catch (const Error& error) {
+      interruption::check();
+      refusal_ = Problem{.message = cutValues(error.message())};
+      refused_ = true;
+    }
+  }
+
   // False for an empty row. Problems of the row are added to problems.
   bool makeRow(const QList<Cell>& cells, int number, Row& row, QList<Problem>& problems) {
     bool any = false;
@@ -465,8 +491,10 @@ class Run {
   QHash<QString, int> numbers_;
   std::function<QString(Row&)> complete_;
   QString identifierColumn_;  // the beneficiary's identifier, qualified by TYPEIDENTIFIANT
-  QList<Row> written_;        // keys, for afterWrite
-  int writing_ = 0;
+  QList<Row> writtenKeys_;    // for afterWrite
+  int written_ = 0;
+  bool refused_ = false;  // a row had a problem or was refused: nothing more is written
+  std::optional<Problem> refusal_;
 };
 
 }  // namespace
@@ -511,32 +539,29 @@ ImportResult importFile(const QSqlDatabase& db, const QString& path, const Impor
                         const ImportOptions& options) {
   Run run(db, path, target, options);
   ImportResult result;
-  if (!run.pass(result, nullptr)) {
+  Transaction transaction(db);
+  BulkWriter store(db, target.table);
+  if (!run.pass(result, store)) {
     result.cancelled = true;
     return result;
   }
   run.checkAgainstTable(result);
   if (!result.problems.isEmpty()) return result;
-  Transaction transaction(db);
-  BulkWriter store(db, target.table);
-  ImportResult written;
+  if (run.refusal()) {
+    // Checked rows the base still refused: nothing is kept.
+    result.problems << *run.refusal();
+    return result;
+  }
   try {
-    if (!run.pass(written, &store)) {
-      result.cancelled = true;
-      return result;
-    }
     run.finish();
   } catch (const Error& error) {
-    interruption::check();  // a signal ends the import as such, not as a refused row
-    // Validated rows the database still refused: nothing is kept.
-    const QString message = cutValues(error.message());
-    result.problems << (run.writingRow() > 0 ? lineProblem(run.writingRow(), {}, {}, {}, message)
-                                             : Problem{.message = message});
+    interruption::check();
+    result.problems << Problem{.message = cutValues(error.message())};
     return result;
   }
   interruption::check();
   transaction.commit();
-  result.written = written.written;
+  result.written = run.written();
   return result;
 }
 

@@ -21,8 +21,8 @@ struct ImportOptions {
   ColumnMapping mapping;  // empty: the target's default mapping over the file
   int sheet = 0;
   int firstRow = 2;  // row 1 holds the headings
-  // Told every few hundred rows (rows read, and whether the rows are being written); false
-  // cancels: nothing is written.
+  // Told every few hundred rows (rows read, and whether they are still being written: not after
+  // a problem); false cancels: nothing is written.
   std::function<bool(int rows, bool writing)> progress;
 };
 
@@ -47,11 +47,12 @@ struct ImportResult {
 ColumnMapping defaultMapping(const ImportTarget& target, const QList<Cell>& headings,
                              const QStringList& tableColumns);
 
-// Reads the file, maps and converts every row, validates every row against the table's rules
+// Reads the file once, mapping, converting and validating every row against the table's rules
 // and catalogue (required columns, widths, numbers, dates, codes, keys present or numbered,
-// keys repeated in the file or already in the table) and, only when no row has a problem,
-// writes all of them in one transaction through the table's record rules. A file that cannot
-// be read, or a mapping naming an unknown column, throws Error; problems of rows are returned.
+// keys repeated in the file or already in the table), and writes the rows through the table's
+// record rules in one transaction, committed only when no row has a problem (the writing stops
+// at the first one). A file that cannot be read, or a mapping naming an unknown column, throws
+// Error; problems of rows are returned.
 ImportResult importFile(const QSqlDatabase& db, const QString& path, const ImportTarget& target,
                         const ImportOptions& options = {});
 

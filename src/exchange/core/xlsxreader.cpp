@@ -124,7 +124,7 @@ class XlsxReader : public SheetReader {
     while (next()) {
       if (xml_.isStartElement() && xml_.name() == QLatin1String("row")) {
         bool ok = false;
-        const int number = attribute(xml_, QLatin1String("r")).toInt(&ok);
+        const int number = xml_.attributes().value(QLatin1String("r")).toInt(&ok);
         row_ = ok && number > row_ ? number : row_ + 1;
         if (row_ > kMaxRows || ++rows_ > kMaxRows)
           throw beyondLimit(path_, QStringLiteral("plus de %1 lignes").arg(kMaxRows));
@@ -184,12 +184,13 @@ class XlsxReader : public SheetReader {
   }
 
   // The text of the element whose start was just read, its children's included, up to its end.
-  // Characters past `limit` refuse the file, naming `what`.
-  void appendText(QString& text, qsizetype limit, const QString& what) {
+  // Characters past kMaxCellCharacters refuse the file, naming what (made only then).
+  template <typename What>
+  void appendText(QString& text, const What& what) {
     const int depth = depth_;
     while (depth_ >= depth && next()) {
       if (!xml_.isCharacters()) continue;
-      if (text.size() + xml_.text().size() > limit) throw beyondLimit(path_, what);
+      if (text.size() + xml_.text().size() > kMaxCellCharacters) throw beyondLimit(path_, what());
       text += xml_.text();
     }
   }
@@ -246,9 +247,10 @@ class XlsxReader : public SheetReader {
         } else if (xml_.name() == QLatin1String("rPh")) {
           ++phonetic;
         } else if (xml_.name() == QLatin1String("t") && inItem && phonetic == 0) {
-          appendText(
-              current, kMaxCellCharacters,
-              QStringLiteral("un texte partagé de plus de %1 caractères").arg(kMaxCellCharacters));
+          appendText(current, [] {
+            return QStringLiteral("un texte partagé de plus de %1 caractères")
+                .arg(kMaxCellCharacters);
+          });
         }
       } else if (xml_.isEndElement()) {
         if (xml_.name() == QLatin1String("si")) {
@@ -292,13 +294,14 @@ class XlsxReader : public SheetReader {
     while (this->next()) {
       if (xml_.isEndElement() && xml_.name() == QLatin1String("row")) return;
       if (!xml_.isStartElement() || xml_.name() != QLatin1String("c")) continue;
-      const QString reference = attribute(xml_, QLatin1String("r"));
+      const QXmlStreamAttributes attributes = xml_.attributes();
+      const QStringView reference = attributes.value(QLatin1String("r"));
       const int column = reference.isEmpty() ? next : referenceColumn(reference);
       if (column >= kMaxColumns)
         throw beyondLimit(
             path_, QStringLiteral("plus de %1 colonnes, ligne %2").arg(kMaxColumns).arg(row_));
-      const QString type = attribute(xml_, QLatin1String("t"));
-      const int style = attribute(xml_, QLatin1String("s")).toInt();
+      const QStringView type = attributes.value(QLatin1String("t"));
+      const int style = attributes.value(QLatin1String("s")).toInt();
       QString value;
       bool hasValue = false;
       while (this->next()) {
@@ -306,10 +309,10 @@ class XlsxReader : public SheetReader {
         if (!xml_.isStartElement()) continue;
         if (xml_.name() == QLatin1String("v")) {
           value.clear();
-          appendText(value, kMaxCellCharacters, cellLimit());
+          appendText(value, [this] { return cellLimit(); });
           hasValue = true;
         } else if (xml_.name() == QLatin1String("t")) {  // inline string, plain or rich
-          appendText(value, kMaxCellCharacters, cellLimit());
+          appendText(value, [this] { return cellLimit(); });
           hasValue = true;
         }
       }
@@ -323,7 +326,7 @@ class XlsxReader : public SheetReader {
     if (xml_.hasError()) fail(xml_.errorString());
   }
 
-  Cell makeCell(const QString& type, int style, const QString& value) const {
+  Cell makeCell(QStringView type, int style, const QString& value) const {
     if (type == QLatin1String("s")) {
       bool ok = false;
       const int index = value.toInt(&ok);

@@ -735,6 +735,46 @@ TEST_F(RecordsTest, QueuedRowsAreWrittenByBatchesAndARefusedOneIsNamed) {
   EXPECT_EQ(count(), 100);
 }
 
+// A batch statement keeps the values of its last run and is given only those that differ: rows
+// over several batches, whose text goes from a value to an empty text, to NULL and back to empty
+// (each for more rows than a batch holds), each keep their own.
+TEST_F(RecordsTest, RowsOfEveryBatchKeepTheirOwnValues) {
+  constexpr int kStretch = 70;  // rows of each kind of text, more than a batch
+  const auto address = [](int n) {
+    const int stretch = (n - 1) / kStretch;
+    return stretch == 0 ? QStringLiteral("Rue") : stretch == 2 ? QString() : QStringLiteral("");
+  };
+  const auto activity = [](int n) {
+    return n % 2 == 0 ? QStringLiteral("Négoce") : QStringLiteral("Conseil");
+  };
+  {
+    Transaction command(base.db());
+    BulkWriter writer(base.db(), QStringLiteral("ANNEXEII"));
+    for (int n = 1; n <= 4 * kStretch; ++n) {
+      Row row{{QStringLiteral("IDENTIFIANT"), QStringLiteral("1234567AM000")},
+              {QStringLiteral("EXERCICE"), QStringLiteral("2023")},
+              {QStringLiteral("NUMEROORDRE"), n},
+              {QStringLiteral("ADRESSE"), address(n)},
+              {QStringLiteral("ACTIVITE"), activity(n)}};
+      writer.queue(row, QStringLiteral("Ligne %1").arg(n));
+    }
+    writer.flush();
+    command.commit();
+  }
+  QSqlQuery query = runQuery(
+      base.db(), QStringLiteral("SELECT NUMEROORDRE, CASE WHEN ADRESSE IS NULL THEN 1 ELSE 0 END, "
+                                "ADRESSE, ACTIVITE FROM ANNEXEII ORDER BY NUMEROORDRE"));
+  int n = 0;
+  while (nextRecord(query)) {
+    ++n;
+    ASSERT_EQ(query.value(0).toInt(), n);
+    EXPECT_EQ(query.value(1).toInt() == 1, address(n).isNull()) << "row " << n;
+    EXPECT_EQ(query.value(2).toString(), address(n)) << "row " << n;
+    EXPECT_EQ(query.value(3).toString(), activity(n)) << "row " << n;
+  }
+  EXPECT_EQ(n, 4 * kStretch);
+}
+
 // Two desks add a row to the same annex: the number shown while typing is provisional, each row
 // takes the next free number when it is posted, and a number typed by hand is kept.
 TEST_F(RecordsTest, NewRowsTakeTheirNumberWhenPosted) {

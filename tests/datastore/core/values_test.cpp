@@ -50,6 +50,10 @@ TEST(Values, WrittenAndReadAlike) {
       {"12a", std::nullopt},
       {"1e5", std::nullopt},
       {"", std::nullopt},
+      {"12.", 12.0},
+      {".", std::nullopt},
+      {"+-1", std::nullopt},
+      {"1.2.3", std::nullopt},
   };
   for (const auto& c : typed) EXPECT_EQ(parseNumber(QString::fromUtf8(c.typed)), c.read) << c.typed;
 

@@ -491,6 +491,28 @@ TEST(ExchangeImport, ARowRefusedAsItIsWrittenKeepsItsRow) {
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
 }
 
+// Rows are written several to a statement: a row the base itself refuses (here a constraint
+// added to the table) among others of its statement is named by its own row of the file.
+TEST(ExchangeImport, ARowTheBaseRefusesAmongOthersKeepsItsRow) {
+  TestDatabase base;
+  QTemporaryDir dir;
+  runQuery(base.db(), QStringLiteral("ALTER TABLE ANNEXEII ADD CONSTRAINT CK_PLAFOND "
+                                     "CHECK (MONTANTBRUT < 500)"));
+  QList<QVariantList> rows;
+  for (int i = 1; i <= 6; ++i)
+    rows << annexIIRow(i, QStringLiteral("Tiers %1").arg(i), i == 4 ? 900.0 : 10.0 * i);
+  const ImportResult result = importFile(base.db(), annexIIFile(dir.path(), rows),
+                                         importTarget(QStringLiteral("ANNEXEII")), {});
+  ASSERT_EQ(result.problems.size(), 1);
+  EXPECT_EQ(result.problems[0].row, 5);
+  const QString text = result.problems[0].text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Ligne 5 : ")) && text.contains(u"CK_PLAFOND") &&
+              text.count(QStringLiteral("Ligne")) == 1)
+      << text.toStdString();
+  EXPECT_EQ(result.written, 0);
+  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
+}
+
 // An export of a list then its import into an empty table gives the same rows back.
 TEST(ExchangeExport, ExportThenImportGivesTheSameRows) {
   TestDatabase base;
