@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "datastore/core/activecompany.h"
+#include "datastore/core/clientwrite.h"
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
 #include "datastore/core/scope.h"
@@ -455,15 +456,11 @@ void BulkWriter::flush() {
   const QList<Queued> batch = std::exchange(queued_, {});
   QString& statement = batchStatements_[batch.size()];
   if (statement.isEmpty()) statement = batchStatement(batch.size());
-  QSqlQuery& block = prepared(statement);
-  int index = 0;
-  for (const Queued& row : batch)
-    for (const QVariant& value : row.values) block.bindValue(index++, value);
   interruption::check();
   bool done = false;
   {
     const interruption::Running running;
-    done = block.exec();
+    done = writeBatch(batch, statement);
   }
   if (done) return;
   interruption::check();
@@ -478,6 +475,39 @@ void BulkWriter::flush() {
       throw inContext(queued.context, error);
     }
   }
+}
+
+bool BulkWriter::writeBatch(const QList<Queued>& batch, const QString& statement) {
+  if (const unsigned int transaction = transactionHandle(db_)) {
+    if (client::PreparedWrite* write = clientWrite(batch.size(), statement, transaction)) {
+      qsizetype index = 0;
+      for (const Queued& row : batch)
+        for (const QVariant& value : row.values) write->set(index++, value);
+      QString refusal;  // named again by the rows written one by one
+      return write->execute(transaction, refusal);
+    }
+  }
+  QSqlQuery& block = prepared(statement);
+  int index = 0;
+  for (const Queued& row : batch)
+    for (const QVariant& value : row.values) block.bindValue(index++, value);
+  return block.exec();
+}
+
+client::PreparedWrite* BulkWriter::clientWrite(qsizetype rows, const QString& statement,
+                                               unsigned int transaction) {
+  const auto known = clientWrites_.find(rows);
+  if (known != clientWrites_.end()) return known->second.get();
+  std::unique_ptr<client::PreparedWrite>& write = clientWrites_[rows];
+  const unsigned int attachment = attachmentHandle(db_);
+  if (attachment == 0) return nullptr;
+  try {
+    write = std::make_unique<client::PreparedWrite>(attachment, transaction, statement);
+  } catch (const Error&) {
+    return nullptr;  // the driver's path prepares it again and names the refusal
+  }
+  if (!write->fillable()) write.reset();
+  return write.get();
 }
 
 QString BulkWriter::batchStatement(qsizetype rows) const {

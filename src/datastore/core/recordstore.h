@@ -4,11 +4,17 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <map>
+#include <memory>
 
 #include "datastore/core/error.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel {
+
+namespace client {
+class PreparedWrite;
+}
 
 // Writes rows through their table's rules. Each post and each delete is durable when it returns,
 // unless it runs inside a Transaction that a larger command opened, which then commits it all.
@@ -130,6 +136,11 @@ class BulkWriter {
     QVariantList values;  // in the order of the table's columns
     QString context;
   };
+  // Runs the batch's statement; false when the base refused it (and wrote nothing).
+  bool writeBatch(const QList<Queued>& batch, const QString& statement);
+  // The batch's statement prepared through the client library, null when it cannot be.
+  client::PreparedWrite* clientWrite(qsizetype rows, const QString& statement,
+                                     unsigned int transaction);
 
   QSqlDatabase db_;
   QString table_;
@@ -139,6 +150,9 @@ class BulkWriter {
   qsizetype batchRows_ = 1;      // rows of a full batch
   QList<Queued> queued_;
   QHash<qsizetype, QString> batchStatements_;  // by number of rows
+  // Inside the caller's Transaction the batches go through the client library, their values
+  // filled in place rather than bound one by one by the driver. By number of rows.
+  std::map<qsizetype, std::unique_ptr<client::PreparedWrite>> clientWrites_;
 };
 
 // Whether the engine refused a write because its key is already taken.
