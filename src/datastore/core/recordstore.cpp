@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 #include "datastore/core/activecompany.h"
@@ -413,6 +414,10 @@ void BulkWriter::check(Row& row) {
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
   checkValues(db_, table_, row);
+  refuseDeletedCompanyOnce(rules, row);
+}
+
+void BulkWriter::refuseDeletedCompanyOnce(const TableRules& rules, const Row& row) {
   // Once per company and writer, in the caller's transaction, like every single write.
   if (const QString column = companyColumnOf(db_, rules); !column.isEmpty()) {
     const QString code = row.value(column).toString();
@@ -421,6 +426,39 @@ void BulkWriter::check(Row& row) {
       liveCompanies_.insert(code);
     }
   }
+}
+
+QVariantList BulkWriter::checkedValues(Row& row) {
+  const TableRules& rules = RuleBook::forTable(table_);
+  if (columns_.isEmpty()) {
+    columns_ = tableColumns(db_, table_);
+    byName_.resize(columns_.size());
+    std::iota(byName_.begin(), byName_.end(), 0);
+    std::sort(byName_.begin(), byName_.end(),
+              [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
+    batchRows_ = batchRows();
+  }
+  if (rules.beforePost) rules.beforePost(row);
+  refuseWithoutCompany(db_, rules, row, true);
+  checkNumber(table_, row);
+  // The row's values in the table's order, read in one walk of the row and the names in the
+  // row's own (sorted) order; then checked in the table's order, as checkValues() would.
+  QVariantList values(columns_.size());
+  std::vector<bool> present(size_t(columns_.size()), false);
+  auto it = row.cbegin();
+  for (const qsizetype i : byName_) {
+    const QString& name = columns_[i].name;
+    while (it != row.cend() && it.key() < name) ++it;
+    if (it == row.cend()) break;
+    if (it.key() != name) continue;
+    values[i] = it.value();
+    present[size_t(i)] = true;
+    ++it;
+  }
+  for (qsizetype i = 0; i < columns_.size(); ++i)
+    checkValue(table_, columns_[i], values[i], present[size_t(i)]);
+  refuseDeletedCompanyOnce(rules, row);
+  return values;
 }
 
 void BulkWriter::insert(Row& row) {
@@ -435,18 +473,12 @@ void BulkWriter::insert(Row& row) {
 }
 
 void BulkWriter::queue(Row& row, const QString& context) {
+  QVariantList values;
   try {
-    check(row);
+    values = checkedValues(row);
   } catch (const Error& error) {
     throw inContext(context, error);
   }
-  if (columns_.isEmpty()) {
-    for (const ColumnInfo& column : tableColumns(db_, table_)) columns_ << column.name;
-    batchRows_ = batchRows();
-  }
-  QVariantList values;
-  values.reserve(columns_.size());
-  for (const QString& column : columns_) values.append(row.value(column));
   queued_.append({std::move(values), context});
   if (queued_.size() >= batchRows_) flush();
 }
@@ -454,6 +486,16 @@ void BulkWriter::queue(Row& row, const QString& context) {
 void BulkWriter::flush() {
   if (queued_.isEmpty()) return;
   const QList<Queued> batch = std::exchange(queued_, {});
+  // The rows of a last, shorter batch go each by the one-row statement: the engine takes longer
+  // to prepare a statement of their number than to run that one several times.
+  if (batch.size() == batchRows_) {
+    write(batch);
+    return;
+  }
+  for (const Queued& row : batch) write({row});
+}
+
+void BulkWriter::write(const QList<Queued>& batch) {
   QString& statement = batchStatements_[batch.size()];
   if (statement.isEmpty()) statement = batchStatement(batch.size());
   interruption::check();
@@ -468,7 +510,7 @@ void BulkWriter::flush() {
   // refusal names the row in the base's own words, as a single insert would.
   Row row;
   for (const Queued& queued : batch) {
-    for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i], queued.values[i]);
+    for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i].name, queued.values[i]);
     try {
       insert(row);
     } catch (const Error& error) {
@@ -479,12 +521,12 @@ void BulkWriter::flush() {
 
 bool BulkWriter::writeBatch(const QList<Queued>& batch, const QString& statement) {
   if (const unsigned int transaction = transactionHandle(db_)) {
-    if (client::PreparedWrite* write = clientWrite(batch.size(), statement, transaction)) {
+    if (client::PreparedWrite* direct = clientWrite(batch.size(), statement, transaction)) {
       qsizetype index = 0;
       for (const Queued& row : batch)
-        for (const QVariant& value : row.values) write->set(index++, value);
+        for (const QVariant& value : row.values) direct->set(index++, value);
       QString refusal;  // named again by the rows written one by one
-      return write->execute(transaction, refusal);
+      return direct->execute(transaction, refusal);
     }
   }
   QSqlQuery& block = prepared(statement);

@@ -98,50 +98,58 @@ bool readsAsNumber(const QVariant& value, bool whole) {
 
 }  // namespace
 
-void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
+void checkNumber(const QString& table, const Row& row) {
   // A numbered row's number counts from 1: 0 would be written 000000 in the filing files.
-  if (RuleBook::has(table)) {
-    if (const auto& numbering = RuleBook::forTable(table).numbering) {
-      const QVariant number = row.value(numbering->numberColumn);
-      bool ok = false;
-      const double value = number.toDouble(&ok);
-      if (!number.isNull() && ok && value < 1)
-        throw Error(QStringLiteral("Table %1 : le numéro %2 « %3 » doit valoir au moins 1.")
-                        .arg(table.toUpper(), numbering->numberColumn, number.toString()),
-                    {table.toUpper(), numbering->numberColumn, {}, number});
-    }
-  }
-  // Checked for every row of a long write: the facts of a refusal are made only when one comes.
+  if (!RuleBook::has(table)) return;
+  const auto& numbering = RuleBook::forTable(table).numbering;
+  if (!numbering) return;
+  const QVariant number = row.value(numbering->numberColumn);
+  bool ok = false;
+  const double value = number.toDouble(&ok);
+  if (!number.isNull() && ok && value < 1)
+    throw Error(QStringLiteral("Table %1 : le numéro %2 « %3 » doit valoir au moins 1.")
+                    .arg(table.toUpper(), numbering->numberColumn, number.toString()),
+                {table.toUpper(), numbering->numberColumn, {}, number});
+}
+
+void checkValue(const QString& table, const ColumnInfo& column, const QVariant& value,
+                bool present) {
+  // Checked for every value of a long write: the facts of a refusal are made only when one comes.
+  const auto facts = [&] { return ErrorFacts{table, column.name, {}, value}; };
+  // The driver would bind a null given to a required column as an empty text or zero.
+  if (value.isNull() && column.required && present)
+    throw Error(QStringLiteral("La colonne %1 de la table %2 est obligatoire : elle ne peut pas "
+                               "être vide.")
+                    .arg(column.name, table),
+                facts());
+  if (value.isNull()) return;
+  if (isNumber(column) && !readsAsNumber(value, isWholeNumber(column)))
+    throw Error(
+        QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas un nombre%4.")
+            .arg(table, value.toString(), column.name,
+                 isWholeNumber(column) ? QStringLiteral(" entier") : QString()),
+        facts());
+  if (column.type == QStringLiteral("DATE") && value.typeId() == QMetaType::QString &&
+      !value.toDateTime().isValid() && !value.toDate().isValid())
+    throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas une date.")
+                    .arg(table, value.toString(), column.name),
+                facts());
+  if (column.type != QStringLiteral("VARCHAR") && column.type != QStringLiteral("CHAR")) return;
+  const QString text = value.toString();
+  if (text.size() > column.width)
+    throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 dépasse sa largeur "
+                               "(%4 caractères au plus).")
+                    .arg(table, text, column.name)
+                    .arg(column.width),
+                facts());
+}
+
+void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
+  checkNumber(table, row);
   const QString name = table.toUpper();
   for (const ColumnInfo& column : tableColumns(db, table)) {
-    const QVariant value = row.value(column.name);
-    const auto facts = [&] { return ErrorFacts{name, column.name, {}, value}; };
-    // The driver would bind a null given to a required column as an empty text or zero.
-    if (value.isNull() && column.required && row.contains(column.name))
-      throw Error(QStringLiteral("La colonne %1 de la table %2 est obligatoire : elle ne peut pas "
-                                 "être vide.")
-                      .arg(column.name, name),
-                  facts());
-    if (value.isNull()) continue;
-    if (isNumber(column) && !readsAsNumber(value, isWholeNumber(column)))
-      throw Error(
-          QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas un nombre%4.")
-              .arg(name, value.toString(), column.name,
-                   isWholeNumber(column) ? QStringLiteral(" entier") : QString()),
-          facts());
-    if (column.type == QStringLiteral("DATE") && value.typeId() == QMetaType::QString &&
-        !value.toDateTime().isValid() && !value.toDate().isValid())
-      throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas une date.")
-                      .arg(name, value.toString(), column.name),
-                  facts());
-    if (column.type != QStringLiteral("VARCHAR") && column.type != QStringLiteral("CHAR")) continue;
-    const QString text = value.toString();
-    if (text.size() > column.width)
-      throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 dépasse sa largeur "
-                                 "(%4 caractères au plus).")
-                      .arg(name, text, column.name)
-                      .arg(column.width),
-                  facts());
+    const auto it = row.constFind(column.name);
+    checkValue(name, column, it == row.cend() ? QVariant() : it.value(), it != row.cend());
   }
 }
 
