@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Peak memory (maximum resident set size, /usr/bin/time) and time of `sorel-cli tej` writing the
-# file of one month of OPERATIONS supplier operations (default: 10,000 then 100,000), one detail
-# line each, over 1,000 third parties. Usage: bench/run-tej-memory.sh [OPERATIONS...]
-# (BUILD_DIR: the build to use, build/release by default).
+# Peak memory (maximum resident set size, /usr/bin/time), time and processor time (user+sys) of
+# `sorel-cli tej` writing the file of one month of OPERATIONS supplier operations (default: 10,000
+# then 100,000), one detail line each, over 1,000 third parties.
+# Usage: bench/run-tej-memory.sh [OPERATIONS...] (BUILD_DIR: the build to use, build/release by
+# default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/release}
@@ -35,12 +36,13 @@ echo "Charge de la machine : $(uptime)"
 for n in "${@:-10000 100000}"; do
   for each in $n; do
     make_month "$work/m$each" "$each"
-    /usr/bin/time -f "%e %M" -o "$work/time" "$cli" --ini "$work/m$each/CheminBase.ini" tej \
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$cli" --ini "$work/m$each/CheminBase.ini" tej \
       --company 1234567AM000 --month 2026-03 --out "$work/m$each/out" > "$work/m$each/log"
-    read -r seconds kb < <(tail -n 1 "$work/time")
+    read -r seconds user sys kb < <(tail -n 1 "$work/time")
     file=$(ls "$work/m$each/out")
-    printf 'tej, %6d opérations : %6.1f s, mémoire max %4d Mo, fichier %s de %d Mo\n' "$each" \
-      "$seconds" $((kb / 1024)) "$file" $(($(stat -c %s "$work/m$each/out/$file") / 1024 / 1024))
+    printf 'tej, %6d opérations : %6s s (processeur %s s), mémoire max %4d Mo, fichier %s de %d Mo\n' \
+      "$each" "$seconds" "$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }')" \
+      $((kb / 1024)) "$file" $(($(stat -c %s "$work/m$each/out/$file") / 1024 / 1024))
     rm -rf "$work/m$each"
   done
 done

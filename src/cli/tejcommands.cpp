@@ -53,7 +53,7 @@ int tejFile(const Arguments& args, QTextStream& out) {
   TDatadeclaration data(args.configuration());
   data.open();
   const MonthArguments m = monthOf(args, data);
-  const tej::MonthCertificates month = tej::readMonth(data.database(), m.company, m.year, m.month);
+  const tej::MonthCertificates month = tej::checkMonth(data.database(), m.company, m.year, m.month);
   printProblems(month, out);
   if (!month.ok()) throw Error(kRefused);
   const tej::FilingResult result =

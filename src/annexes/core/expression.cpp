@@ -57,6 +57,23 @@ bool Expr::nullable() const {
   return true;
 }
 
+QString Expr::changesSql(const QString& column) const {
+  if (const int width = paddedWidth(column); width > 0)
+    return QStringLiteral("%1 IS NULL OR CHAR_LENGTH(%1) <> %2").arg(column).arg(width);
+  const Node* inner = node_->left.get();
+  if (node_->kind == Kind::Coalesce && !nullable() && inner->kind == Kind::Column &&
+      inner->name == column)
+    return QStringLiteral("%1 IS NULL").arg(column);
+  return {};
+}
+
+int Expr::paddedWidth(const QString& column) const {
+  const Node* inner = node_->left.get();
+  const bool inPlace = node_->kind == Kind::Pad && inner->kind == Kind::Column &&
+                       inner->name == column && node_->width > 0;
+  return inPlace ? node_->width : 0;
+}
+
 Expr Expr::substituted(const QHash<QString, Expr>& values) const {
   const Expr left = node_->left ? Expr(node_->left).substituted(values) : *this;
   switch (node_->kind) {
@@ -104,6 +121,23 @@ QVariant Expr::evaluate(const Row& row) const {
   Row scratch = row;
   StepProgram({{result, *this}}).applyTo(scratch);
   return scratch.value(result);
+}
+
+QString paddedText(const QVariant& value, int width) {
+  QString text = isNull(value) ? QString() : value.toString();
+  qsizetype characters = 0;
+  qsizetype end = text.size();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isLowSurrogate()) continue;
+    if (characters == width) {
+      end = i;
+      break;
+    }
+    ++characters;
+  }
+  text.truncate(end);
+  if (characters < width) text.append(QString(width - characters, QLatin1Char(' ')));
+  return text;
 }
 
 Expr amount(const QString& column) {
@@ -170,11 +204,8 @@ QVariant StepProgram::evaluate(qsizetype index, const QVariantList& values) cons
       const QVariant value = evaluate(node.left, values);
       return isNull(value) ? node.value : value;
     }
-    case Expr::Kind::Pad: {
-      const QVariant value = evaluate(node.left, values);
-      const QString text = isNull(value) ? QString() : value.toString();
-      return text.leftJustified(node.width, QLatin1Char(' '), true);
-    }
+    case Expr::Kind::Pad:
+      return paddedText(evaluate(node.left, values), node.width);
     case Expr::Kind::Add:
     case Expr::Kind::Subtract: {
       const QVariant a = evaluate(node.left, values);
@@ -211,14 +242,11 @@ void StepProgram::applyTo(Row& row) const {
   for (const auto& [column, value] : steps_) {
     QVariant& target = values[column];
     const Node& node = nodes_[size_t(value)];
-    // Most steps are a column's own default or padding, which leave a value already so as it
-    // is: only what changes, and every column the row lacks, is set.
-    if (held[size_t(column)] && ownColumn(node, column)) {
-      if (node.kind == Expr::Kind::Coalesce && !isNull(target)) continue;
-      if (node.kind == Expr::Kind::Pad && target.typeId() == QMetaType::QString &&
-          target.toString().size() == node.width)
-        continue;
-    }
+    // Most steps are a column's own default, which leaves a value already there as it is: only
+    // what changes, and every column the row lacks, is set.
+    if (held[size_t(column)] && node.kind == Expr::Kind::Coalesce && ownColumn(node, column) &&
+        !isNull(target))
+      continue;
     target = evaluate(value, values);
     set[size_t(column)] = true;
   }

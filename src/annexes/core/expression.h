@@ -30,6 +30,12 @@ class Expr {
   Expr operator-(const Expr& other) const;
 
   bool nullable() const;
+  // An SQL condition over the stored row, true exactly when setting `column` to this value
+  // changes it: for a column padded or defaulted in place, a test of the column alone, cheaper
+  // than comparing it with the value. Empty when only that comparison tells.
+  QString changesSql(const QString& column) const;
+  // The width `column` is padded to when this value is that column padded in place, else 0.
+  int paddedWidth(const QString& column) const;
   // Columns replaced by the expressions they were given (columns not in the map stay).
   Expr substituted(const QHash<QString, Expr>& values) const;
   QString sql() const;
@@ -50,6 +56,11 @@ class Expr {
   static Expr make(Kind kind, const Expr& left, const Expr& right);
   std::shared_ptr<const Node> node_;
 };
+
+// A text padded as the verification stores it: right-padded with spaces to `width` characters
+// (a pair of surrogates is one, as the engine counts), cut to them when longer; null reads as
+// empty.
+QString paddedText(const QVariant& value, int width);
 
 // The column, a null counting as 0.
 Expr amount(const QString& column);

@@ -26,27 +26,36 @@ QList<Assignment> verificationAssignments(const AnnexDescriptor& annex) {
   const QHash<QString, Expr> values = composed(verificationSteps(annex));
   QList<Assignment> assignments;
   for (const AnnexColumn& column : annex.columns)
-    if (values.contains(column.name))
-      assignments.append({column.name, values.value(column.name).sql()});
+    if (const auto value = values.constFind(column.name); value != values.cend())
+      assignments.append(
+          {column.name, value->sql(), value->nullable(), value->changesSql(column.name)});
   return assignments;
 }
 
 }  // namespace
 
-QString verifiedSelect(const QSqlDatabase& db, const AnnexDescriptor& annex) {
+VerifiedRows verifiedRows(const QSqlDatabase& db, const AnnexDescriptor& annex) {
+  VerifiedRows rows;
   QHash<QString, QString> values;
   for (const Assignment& a : BulkWriter(db, annex.table).withRules(verificationAssignments(annex)))
     values.insert(a.column, a.sql);
+  // A padding is never null: the table's null default never wraps it.
+  const QHash<QString, Expr> verified = composed(verificationSteps(annex));
+  for (auto it = verified.cbegin(); it != verified.cend(); ++it)
+    if (const int width = it.value().paddedWidth(it.key()); width > 0)
+      rows.padded.insert(it.key(), width);
   QStringList fields;
   for (const AnnexColumn& column : annex.columns) {
-    if (values.contains(column.name))
+    if (values.contains(column.name) && !rows.padded.contains(column.name))
       fields << QStringLiteral("CAST(%1 AS %2) AS %3")
                     .arg(values.value(column.name), column.sqlType, column.name);
     else
       fields << column.name;
   }
-  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY NUMEROORDRE")
-      .arg(fields.join(QStringLiteral(", ")), annex.table, scopeCondition(annex.companyColumn));
+  rows.select =
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY NUMEROORDRE")
+          .arg(fields.join(QStringLiteral(", ")), annex.table, scopeCondition(annex.companyColumn));
+  return rows;
 }
 
 void applyVerification(const AnnexDescriptor& annex, Row& row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -19,10 +20,17 @@ void applyVerification(const AnnexDescriptor& annex, Row& row);
 // The seven verifications in one transaction. Returns the rows changed.
 int verifyAll(const QSqlDatabase& db, const Scope& scope);
 
-// A SELECT (parameters :codesociete and :exercice) returning the rows of the scope exactly as
-// the verification would leave them, every column of the table, ordered by NUMEROORDRE,
-// changing nothing. Built from the same values as verify().
-QString verifiedSelect(const QSqlDatabase& db, const AnnexDescriptor& annex);
+// How to read the rows of the scope exactly as the verification would leave them, changing
+// nothing. `select` (parameters :codesociete and :exercice) returns every column of the table,
+// ordered by NUMEROORDRE, with the values verify() gives them, except the texts it only pads:
+// those come as stored, and the reader completes each column of `padded` with paddedText(), at
+// a fraction of what the engine's padding of every row costs. Built from the same values as
+// verify().
+struct VerifiedRows {
+  QString select;
+  QHash<QString, int> padded;  // column: width
+};
+VerifiedRows verifiedRows(const QSqlDatabase& db, const AnnexDescriptor& annex);
 
 // The data module's AfficherFinVerification: 1 makes a verification end with endMessage().
 bool showsEndMessage(int flag);

@@ -601,17 +601,25 @@ void BulkWriter::execute(QSqlQuery& query) {
 }
 
 QList<Assignment> BulkWriter::withRules(const QList<Assignment>& assignments) const {
-  QHash<QString, QString> values;
-  for (const Assignment& a : assignments) values.insert(a.column.toUpper(), a.sql);
+  QHash<QString, Assignment> values;
+  for (const Assignment& a : assignments) values.insert(a.column.toUpper(), a);
   for (const NullDefault& d : RuleBook::forTable(table_).nullDefaults) {
     const QString column = d.column.toUpper();
+    const auto given = values.constFind(column);
+    if (given != values.cend() && !given->nullable) continue;
+    const QString value = given != values.cend() ? given->sql : column;
+    // A column kept as stored changes only where it is null.
+    const QString changes = given != values.cend() || d.value.isNull()
+                                ? QString()
+                                : QStringLiteral("%1 IS NULL").arg(column);
     values.insert(
-        column,
-        QStringLiteral("COALESCE(%1, %2)").arg(values.value(column, column), sqlLiteral(d.value)));
+        column, {column, QStringLiteral("COALESCE(%1, %2)").arg(value, sqlLiteral(d.value)), false,
+                 changes});
   }
   QList<Assignment> result;
   for (const ColumnInfo& column : tableColumns(db_, table_))
-    if (values.contains(column.name)) result.append({column.name, values.value(column.name)});
+    if (const auto a = values.constFind(column.name); a != values.cend())
+      result.append({column.name, a->sql, a->nullable, a->changes});
   return result;
 }
 
@@ -625,6 +633,10 @@ int BulkWriter::update(const QList<Assignment>& assignments, const QString& cond
   QStringList sets, changes;
   for (const Assignment& a : values) {
     sets << QStringLiteral("%1 = %2").arg(a.column, a.sql);
+    if (!a.changes.isEmpty()) {
+      changes << QStringLiteral("(%1)").arg(a.changes);
+      continue;
+    }
     changes << QStringLiteral("%1 IS DISTINCT FROM %2").arg(a.column, a.sql);
     // Texts compare equal whatever their trailing spaces: the length tells a padding apart.
     if (text.value(a.column))

@@ -76,6 +76,11 @@ class RecordStore {
 struct Assignment {
   QString column;
   QString sql;
+  // False when the expression is never null: the column's null default then adds nothing to it.
+  bool nullable = true;
+  // An SQL condition over the stored row, true exactly when the value differs from the column
+  // (a text by its length too), cheaper to test than the comparison; empty: compared.
+  QString changes{};
 };
 
 // The one write path of the commands that write many rows of one table at once (verification,
@@ -103,8 +108,8 @@ class BulkWriter {
   void flush();
 
   // The values a set-based write gives the table's columns: each assignment with the table's
-  // null default of its column applied, and every other column that has a null default given
-  // COALESCE(column, default). In the order of the table's columns.
+  // null default of its column applied (unless it is never null), and every other column that
+  // has a null default given COALESCE(column, default). In the order of the table's columns.
   QList<Assignment> withRules(const QList<Assignment>& assignments) const;
 
   // Sets the columns in the rows matching condition (parameters bound by name), the table's

@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "annexes/core/annexdescriptor.h"
+#include "annexes/core/expression.h"
 #include "annexes/core/verification.h"
 #include "datastore/core/scope.h"
 #include "datastore/core/sql.h"
@@ -17,18 +18,22 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
                                RowState state)
     : annex_(annex) {
   const annexes::AnnexDescriptor& descriptor = annexes::annex(annex);
-  const QString select = state == RowState::Verified
-                             ? annexes::verifiedSelect(db, descriptor)
-                             : QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY NUMEROORDRE")
-                                   .arg(descriptor.table, scopeCondition(descriptor.companyColumn));
-  query_ = runQuery(db, select, scopeParameters(scope));
+  annexes::VerifiedRows rows;
+  if (state == RowState::Verified)
+    rows = annexes::verifiedRows(db, descriptor);
+  else
+    rows.select = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY NUMEROORDRE")
+                      .arg(descriptor.table, scopeCondition(descriptor.companyColumn));
+  query_ = runQuery(db, rows.select, scopeParameters(scope));
   const QSqlRecord record = query_.record();
   charWidths_.assign(record.count(), -1);
+  padWidths_.assign(record.count(), -1);
   for (int i = 0; i < record.count(); ++i)
     columns_.emplace(record.fieldName(i).toUpper().toStdString(), i);
   for (const annexes::AnnexColumn& column : descriptor.columns) {
     const int i = indexOf(column.name.toStdString());
     if (column.sqlType.startsWith(QLatin1String("CHAR(")) && i >= 0) charWidths_[i] = column.width;
+    if (rows.padded.contains(column.name) && i >= 0) padWidths_[i] = rows.padded.value(column.name);
   }
   orderIndex_ = indexOf("NUMEROORDRE");
 }
@@ -41,6 +46,7 @@ bool AnnexRowCursor::next() {
     // The driver pads a CHAR value to four bytes a character; the declared width is the value.
     if (charWidths_[i] >= 0 && !values_[i].isNull())
       values_[i] = values_[i].toString().left(charWidths_[i]);
+    if (padWidths_[i] >= 0) values_[i] = annexes::paddedText(values_[i], padWidths_[i]);
   }
   return true;
 }

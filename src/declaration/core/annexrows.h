@@ -48,6 +48,7 @@ class AnnexRowCursor {
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> columns_;
   std::vector<int> charWidths_;   // per position: the declared width of a CHAR column, else -1
+  std::vector<int> padWidths_;    // per position: the width a text read as stored is padded to
   std::vector<QVariant> values_;  // the current row
   int orderIndex_ = -1;
 };

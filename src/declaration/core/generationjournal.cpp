@@ -53,11 +53,18 @@ void RowsFingerprint::startAnnex() {
 
 void RowsFingerprint::appendText(const QVariant& value, Column& column) {
   if (value.typeId() == QMetaType::QString) {
+    // An ASCII text, the usual one, is its own UTF-8: copied in one pass, undone at the first
+    // other character.
     const QString& text = *static_cast<const QString*>(value.constData());
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
-      for (const QChar c : text) row_.append(char(c.unicode()));
-      return;
-    }
+    const qsizetype start = row_.size();
+    row_.resize(start + text.size());
+    char* out = row_.data() + start;
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [&out](QChar c) {
+      *out++ = char(c.unicode());
+      return c.unicode() < 0x80;
+    });
+    if (ascii) return;
+    row_.resize(start);
   }
   // A number or a date is often the one of the row before (zeros, the exercise's dates): its
   // text is made once.

@@ -574,7 +574,7 @@ QString salaryReference(int year, int month, const QString& matricule) {
 QStringList problemLines(const MonthCertificates& month) {
   QStringList lines = sorel::problemLines(month.errors, month.warnings);
   lines << QStringLiteral("%1 certificat(s), %2 erreur(s), %3 avertissement(s)")
-               .arg(month.certificates.size())
+               .arg(month.count)
                .arg(month.errors.size())
                .arg(month.warnings.size());
   return lines;
@@ -590,8 +590,12 @@ MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, 
   const QDate last = first.addMonths(1).addDays(-1);
   Transaction snapshot(db);  // one consistent view of the month
   result.declarant = readDeclarant(db, codeSociete, result);
-  readOperations(db, result, first, last, each);
-  readSalaries(db, result, last, each);
+  const CertificateSink counted = [&](const Certificate& c) {
+    ++result.count;
+    each(c);
+  };
+  readOperations(db, result, first, last, counted);
+  readSalaries(db, result, last, counted);
   return result;
 }
 
@@ -602,6 +606,11 @@ MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, 
       readMonth(db, codeSociete, year, month, [&](const Certificate& c) { certificates << c; });
   result.certificates = std::move(certificates);
   return result;
+}
+
+MonthCertificates checkMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
+                             int month) {
+  return readMonth(db, codeSociete, year, month, [](const Certificate&) {});
 }
 
 }  // namespace sorel::tej

@@ -65,6 +65,7 @@ struct MonthCertificates {
   int month = 0;
   Declarant declarant;
   QList<Certificate> certificates;  // in reference order: operations, then salaries
+  int count = 0;                    // certificates read, whether kept above or handed on
   QList<Problem> errors;            // the file would be refused
   QList<Problem> warnings;          // the file is written; the user should look
   bool ok() const { return errors.isEmpty(); }
@@ -79,6 +80,11 @@ MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, 
 // (`certificates` stays empty): a month of any size in little memory.
 MonthCertificates readMonth(const QSqlDatabase& db, const QString& codeSociete, int year, int month,
                             const std::function<void(const Certificate&)>& each);
+
+// The month's problems and its number of certificates, none kept: the check made before a file
+// is written, in the same little memory whatever the size of the month.
+MonthCertificates checkMonth(const QSqlDatabase& db, const QString& codeSociete, int year,
+                             int month);
 
 // The reference of a supplier operation's certificate, "<exercise>-<operation number>", and of an
 // employee's certificate of a month, "<year>-S<MM>-<matricule>".

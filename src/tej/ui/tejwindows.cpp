@@ -374,8 +374,8 @@ void TFrmcertificatstej::control() {
   if (!refresh()) return;
   int year = 0, month = 0;
   tej::parseMonth(month_->text(), &year, &month);
-  list_->setPlainText(tej::problemLines(tej::readMonth(context_.database(),
-                                                       context_.company.CodeSociete, year, month))
+  list_->setPlainText(tej::problemLines(tej::checkMonth(context_.database(),
+                                                        context_.company.CodeSociete, year, month))
                           .join(u'\n'));
 }
 
@@ -386,7 +386,7 @@ void TFrmcertificatstej::generate() {
     tej::parseMonth(month_->text(), &year, &month);
     const QSqlDatabase db = context_.database();
     const tej::MonthCertificates certificates =
-        tej::readMonth(db, context_.company.CodeSociete, year, month);
+        tej::checkMonth(db, context_.company.CodeSociete, year, month);
     QStringList lines = tej::problemLines(certificates);
     list_->setPlainText(lines.join(u'\n'));
     if (!certificates.ok()) {

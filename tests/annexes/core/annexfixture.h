@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 
 #include "annexes/core/annexdescriptor.h"
+#include "annexes/core/expression.h"
+#include "annexes/core/verification.h"
 #include "datastore/core/sql.h"
 #include "support/testdatabase.h"
 
@@ -53,6 +55,16 @@ inline QList<Row> rows(const QSqlDatabase& db, const AnnexDescriptor& annex,
         row.insert(column.name, row.value(column.name).toString().left(column.width));
     result << row;
   }
+  return result;
+}
+
+// The rows of the scope as the verification would leave them, read as verifiedRows() says.
+inline QList<Row> rows(const QSqlDatabase& db, const AnnexDescriptor& annex,
+                       const VerifiedRows& verified, const Scope& scope) {
+  QList<Row> result = rows(db, annex, verified.select, scope);
+  for (Row& row : result)
+    for (auto it = verified.padded.cbegin(); it != verified.padded.cend(); ++it)
+      row.insert(it.key(), paddedText(row.value(it.key()), it.value()));
   return result;
 }
 

@@ -170,7 +170,7 @@ TEST(AnnexVerification, VerifiedSelectShowsExactlyWhatTheVerificationWrites) {
   for (const AnnexDescriptor* a : allAnnexes()) {
     SCOPED_TRACE(a->name.toStdString());
     const QList<Row> before = stored(base.db(), *a, kScope);
-    const QList<Row> preview = rows(base.db(), *a, verifiedSelect(base.db(), *a), kScope);
+    const QList<Row> preview = rows(base.db(), *a, verifiedRows(base.db(), *a), kScope);
     EXPECT_EQ(stored(base.db(), *a, kScope), before) << "the preview changed rows";
     EXPECT_NE(preview, before);
     const QList<Row> others = stored(base.db(), *a, kOtherCompany);
@@ -225,6 +225,34 @@ TEST(AnnexVerification, InMemoryItLeavesARowAsTheBaseDoes) {
   }
 }
 
+// The reader pads the texts the verification stores padded by the engine: both count characters
+// alike, accents and surrogate pairs included, and cut a text longer than the width.
+TEST(AnnexVerification, TextsArePaddedAsTheEngineDoes) {
+  TestDatabase base;
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+  const struct {
+    QVariant text;
+    int width;
+  } cases[] = {{QVariant(), 5},
+               {QString(), 3},
+               {QStringLiteral("Société"), 13},
+               {QStringLiteral("Ali  "), 5},
+               {QStringLiteral("Ali"), 2},
+               {emoji + QStringLiteral("ab"), 4},
+               {QStringLiteral("a") + emoji + QStringLiteral("bc"), 2},
+               {QStringLiteral("a") + emoji, 1}};
+  for (const auto& c : cases) {
+    const QVariant engine =
+        scalar(base.db(),
+               QStringLiteral("SELECT RPAD(COALESCE(CAST(:text AS VARCHAR(20)), "
+                              "''), %1) FROM RDB$DATABASE")
+                   .arg(c.width),
+               {{QStringLiteral("text"), c.text}});
+    EXPECT_EQ(paddedText(c.text, c.width), engine.toString())
+        << c.text.toString().toStdString() << " to " << c.width;
+  }
+}
+
 // Every annex: a second verification finds nothing left to change and writes no row, and the
 // preview of already verified rows is the rows themselves.
 TEST(AnnexVerification, RunningItAgainChangesNothing) {
@@ -238,7 +266,7 @@ TEST(AnnexVerification, RunningItAgainChangesNothing) {
   for (const AnnexDescriptor* a : allAnnexes()) {
     SCOPED_TRACE(a->name.toStdString());
     const QList<Row> once = stored(base.db(), *a, kScope);
-    EXPECT_EQ(rows(base.db(), *a, verifiedSelect(base.db(), *a), kScope), once);
+    EXPECT_EQ(rows(base.db(), *a, verifiedRows(base.db(), *a), kScope), once);
     EXPECT_EQ(verify(base.db(), *a, kScope), 0) << "rows written again";
     EXPECT_EQ(stored(base.db(), *a, kScope), once);
   }

@@ -384,6 +384,10 @@ TEST(TejCheck, EveryProblemNamesItsPlaceAndField) {
     Transaction scratch(db);  // rolled back: each case starts from the fixture
     runQuery(db, QString::fromUtf8(c.statement));
     const MonthCertificates month = readMonth(db, kCompany, 2026, 3);
+    // The check made before writing finds the same, keeping no certificate.
+    const MonthCertificates checked = checkMonth(db, kCompany, 2026, 3);
+    EXPECT_EQ(problemLines(checked), problemLines(month));
+    EXPECT_TRUE(checked.certificates.isEmpty());
     if (QByteArray(c.place).isEmpty()) {
       EXPECT_TRUE(month.errors.isEmpty());
       continue;
