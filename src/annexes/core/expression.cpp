@@ -1,5 +1,7 @@
 #include "annexes/core/expression.h"
 
+#include <algorithm>
+
 namespace sorel::annexes {
 namespace {
 
@@ -114,27 +116,11 @@ QString Expr::sql() const {
 }
 
 QVariant Expr::evaluate(const Row& row) const {
-  switch (node_->kind) {
-    case Kind::Column:
-      return row.value(node_->name);
-    case Kind::Constant:
-      return node_->value;
-    case Kind::Coalesce: {
-      const QVariant value = Expr(node_->left).evaluate(row);
-      return isNull(value) ? node_->value : value;
-    }
-    case Kind::Pad: {
-      return paddedText(Expr(node_->left).evaluate(row), node_->width);
-    }
-    case Kind::Add:
-    case Kind::Subtract: {
-      const QVariant a = Expr(node_->left).evaluate(row);
-      const QVariant b = Expr(node_->right).evaluate(row);
-      if (isNull(a) || isNull(b)) return {};
-      return node_->kind == Kind::Add ? a.toDouble() + b.toDouble() : a.toDouble() - b.toDouble();
-    }
-  }
-  return {};
+  // Evaluated as the one step of a program, into a column no table has.
+  const QString result = QStringLiteral(" ");
+  Row scratch = row;
+  StepProgram({{result, *this}}).applyTo(scratch);
+  return scratch.value(result);
 }
 
 QString paddedText(const QVariant& value, int width) {
@@ -172,7 +158,105 @@ QList<Computation> asComputations(const QList<Default>& defaults) {
 }
 
 void applyTo(Row& row, const QList<Computation>& steps) {
-  for (const Computation& step : steps) row.insert(step.column, step.value.evaluate(row));
+  StepProgram(steps).applyTo(row);
+}
+
+StepProgram::StepProgram(const QList<Computation>& steps) {
+  std::vector<const Expr::Node*> pending;
+  for (const Computation& step : steps) {
+    columns_ << step.column;
+    pending.push_back(step.value.node_.get());
+  }
+  while (!pending.empty()) {
+    const Expr::Node* node = pending.back();
+    pending.pop_back();
+    if (node->kind == Expr::Kind::Column) columns_ << node->name;
+    for (const auto& side : {node->left, node->right})
+      if (side) pending.push_back(side.get());
+  }
+  columns_.sort();
+  columns_.removeDuplicates();
+  for (const Computation& step : steps)
+    steps_.emplace_back(place(step.column), compile(step.value.node_));
+}
+
+qsizetype StepProgram::place(const QString& column) const {
+  return std::lower_bound(columns_.cbegin(), columns_.cend(), column) - columns_.cbegin();
+}
+
+qsizetype StepProgram::compile(const std::shared_ptr<const Expr::Node>& node) {
+  Node compiled{node->kind, -1, node->value, node->width, -1, -1};
+  if (node->kind == Expr::Kind::Column) compiled.place = place(node->name);
+  if (node->left) compiled.left = compile(node->left);
+  if (node->right) compiled.right = compile(node->right);
+  nodes_.push_back(compiled);
+  return qsizetype(nodes_.size()) - 1;
+}
+
+QVariant StepProgram::evaluate(qsizetype index, const QVariantList& values) const {
+  const Node& node = nodes_[size_t(index)];
+  switch (node.kind) {
+    case Expr::Kind::Column:
+      return values[node.place];
+    case Expr::Kind::Constant:
+      return node.value;
+    case Expr::Kind::Coalesce: {
+      const QVariant value = evaluate(node.left, values);
+      return isNull(value) ? node.value : value;
+    }
+    case Expr::Kind::Pad:
+      return paddedText(evaluate(node.left, values), node.width);
+    case Expr::Kind::Add:
+    case Expr::Kind::Subtract: {
+      const QVariant a = evaluate(node.left, values);
+      const QVariant b = evaluate(node.right, values);
+      if (isNull(a) || isNull(b)) return {};
+      return node.kind == Expr::Kind::Add ? a.toDouble() + b.toDouble()
+                                          : a.toDouble() - b.toDouble();
+    }
+  }
+  return {};
+}
+
+bool StepProgram::ownColumn(const Node& node, qsizetype column) const {
+  return node.left >= 0 && nodes_[size_t(node.left)].kind == Expr::Kind::Column &&
+         nodes_[size_t(node.left)].place == column;
+}
+
+void StepProgram::applyTo(Row& row) const {
+  // The row's values of the program's columns, read in one walk of both in name order; each
+  // column's place in the row kept, or where it goes when the row lacks it.
+  QVariantList values(columns_.size());
+  std::vector<Row::iterator> places(size_t(columns_.size()));
+  std::vector<bool> held(size_t(columns_.size()), false);
+  auto it = row.begin();
+  for (qsizetype i = 0; i < columns_.size(); ++i) {
+    while (it != row.end() && it.key() < columns_[i]) ++it;
+    places[size_t(i)] = it;
+    if (it != row.end() && it.key() == columns_[i]) {
+      values[i] = it.value();
+      held[size_t(i)] = true;
+    }
+  }
+  std::vector<bool> set(size_t(columns_.size()), false);
+  for (const auto& [column, value] : steps_) {
+    QVariant& target = values[column];
+    const Node& node = nodes_[size_t(value)];
+    // Most steps are a column's own default, which leaves a value already there as it is: only
+    // what changes, and every column the row lacks, is set.
+    if (held[size_t(column)] && node.kind == Expr::Kind::Coalesce && ownColumn(node, column) &&
+        !isNull(target))
+      continue;
+    target = evaluate(value, values);
+    set[size_t(column)] = true;
+  }
+  for (qsizetype i = 0; i < columns_.size(); ++i) {
+    if (!set[size_t(i)]) continue;
+    if (held[size_t(i)])
+      places[size_t(i)].value() = values[i];
+    else
+      row.insert(places[size_t(i)], columns_[i], values[i]);
+  }
 }
 
 QHash<QString, Expr> composed(const QList<Computation>& steps) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "datastore/core/sql.h"
 #include "datastore/core/tablerules.h"
@@ -49,6 +51,7 @@ class Expr {
     int width = 0;   // Pad
     std::shared_ptr<const Node> left, right;
   };
+  friend class StepProgram;
   explicit Expr(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
   static Expr make(Kind kind, const Expr& left, const Expr& right);
   std::shared_ptr<const Node> node_;
@@ -76,6 +79,32 @@ using Default = NullDefault;
 QList<Computation> asComputations(const QList<Default>& defaults);
 // Sets the column of each computation, in order, each seeing the row as the ones before left it.
 void applyTo(Row& row, const QList<Computation>& steps);
+// Steps prepared once for rows by the thousand: each column they read or set resolved to a
+// place, a row read and written back in one walk of its columns. Applies as applyTo() does.
+class StepProgram {
+ public:
+  explicit StepProgram(const QList<Computation>& steps);
+  void applyTo(Row& row) const;
+
+ private:
+  struct Node {
+    Expr::Kind kind;
+    qsizetype place = -1;  // Column: the column's place in columns_
+    QVariant value;        // Constant, Coalesce fallback
+    int width = 0;         // Pad
+    qsizetype left = -1, right = -1;
+  };
+  qsizetype compile(const std::shared_ptr<const Expr::Node>& node);
+  qsizetype place(const QString& column) const;
+  QVariant evaluate(qsizetype node, const QVariantList& values) const;
+  // Whether the node works on the value of the column itself (its default, its padding).
+  bool ownColumn(const Node& node, qsizetype column) const;
+
+  QStringList columns_;  // in the order of their names, as a Row holds them
+  std::vector<Node> nodes_;
+  std::vector<std::pair<qsizetype, qsizetype>> steps_;  // column's place, node of its value
+};
+
 // The final value of each column the steps touch, as an expression over the stored row.
 QHash<QString, Expr> composed(const QList<Computation>& steps);
 

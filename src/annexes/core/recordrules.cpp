@@ -2,6 +2,8 @@
 
 #include "annexes/core/annexdescriptor.h"
 
+#include <memory>
+
 namespace sorel::annexes {
 
 void registerRules() {
@@ -11,11 +13,11 @@ void registerRules() {
   const QString exercice = QStringLiteral("EXERCICE");
   const QString ordre = QStringLiteral("NUMEROORDRE");
   for (const AnnexDescriptor* annex : allAnnexes()) {
-    const QList<Computation> newRow = asComputations(annex->newRowValues);
+    const auto newRow = std::make_shared<StepProgram>(asComputations(annex->newRowValues));
     RuleBook::add({annex->table,
                    {annex->companyColumn, exercice, ordre},
                    NumberingRule{ordre, annex->companyColumn, exercice},
-                   [newRow](Row& row, const Scope&) { applyTo(row, newRow); },
+                   [newRow](Row& row, const Scope&) { newRow->applyTo(row); },
                    {},
                    annex->postDefaults});
   }

@@ -62,14 +62,17 @@ void applyVerification(const AnnexDescriptor& annex, Row& row) {
   const auto steps = [](const AnnexDescriptor& a) {
     return verificationSteps(a) + asComputations(a.postDefaults);
   };
-  // Those of the seven annexes made once: a creation verifies its rows by the thousand.
-  static const QList<QList<Computation>> known = [&] {
-    QList<QList<Computation>> all;
-    for (const AnnexDescriptor* a : allAnnexes()) all.append(steps(*a));
+  // Those of the seven annexes prepared once: a creation verifies its rows by the thousand.
+  static const std::vector<StepProgram> known = [&] {
+    std::vector<StepProgram> all;
+    for (const AnnexDescriptor* a : allAnnexes()) all.emplace_back(steps(*a));
     return all;
   }();
   const qsizetype i = allAnnexes().indexOf(&annex);
-  applyTo(row, i >= 0 ? known.at(i) : steps(annex));
+  if (i >= 0)
+    known[size_t(i)].applyTo(row);
+  else
+    applyTo(row, steps(annex));
 }
 
 int verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {

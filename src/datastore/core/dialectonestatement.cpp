@@ -24,16 +24,6 @@ T read(const char* data) {
   return value;
 }
 
-// A fixed-size area for an XSQLDA of `count` columns.
-std::unique_ptr<char[]> descriptorArea(short count, XSQLDA*& descriptor) {
-  const short columns = std::max<short>(count, 1);
-  auto area = std::make_unique<char[]>(XSQLDA_LENGTH(columns));
-  descriptor = reinterpret_cast<XSQLDA*>(area.get());
-  descriptor->version = SQLDA_VERSION1;
-  descriptor->sqln = columns;
-  return area;
-}
-
 int bytesPerCharacter(int characterSet) {
   switch (characterSet) {
     case kUtf8:
@@ -74,6 +64,15 @@ QTime timeOf(ISC_TIME fractions) {
 }
 
 }  // namespace
+
+std::unique_ptr<char[]> descriptorArea(short count, XSQLDA*& descriptor) {
+  const short columns = std::max<short>(count, 1);
+  auto area = std::make_unique<char[]>(XSQLDA_LENGTH(columns));
+  descriptor = reinterpret_cast<XSQLDA*>(area.get());
+  descriptor->version = SQLDA_VERSION1;
+  descriptor->sqln = columns;
+  return area;
+}
 
 QString statusText(const ISC_STATUS* status) {
   QStringList lines;

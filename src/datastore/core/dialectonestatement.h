@@ -15,6 +15,9 @@ namespace sorel::client {
 // The SQL dialect of the base: DATE holds a day and a time of day, "text" is a string.
 constexpr unsigned short kDialect = 1;
 
+// A zeroed area for an XSQLDA of `count` columns (at least one), `descriptor` pointing into it.
+std::unique_ptr<char[]> descriptorArea(short count, XSQLDA*& descriptor);
+
 // The engine's text for a failed call, every line of it.
 QString statusText(const ISC_STATUS* status);
 // Whether the status vector reports a failure.

@@ -4,7 +4,6 @@
 #include <ibase.h>
 #include <unistd.h>
 
-#include <QSqlDriver>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "datastore/core/error.h"
+#include "datastore/core/sql.h"
 
 namespace sorel::interruption {
 namespace {
@@ -79,12 +79,7 @@ void install() {
 }
 
 void watch(const QSqlDatabase& db) {
-  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  isc_db_handle value = 0;
-  // The driver hands its attachment handle over as a plain integer of the handle's size.
-  if (handle.isValid() && handle.metaType().sizeOf() == int(sizeof(isc_db_handle)))
-    value = *static_cast<const isc_db_handle*>(handle.constData());
-  watched.store(value);
+  watched.store(attachmentHandle(db));
 }
 
 Watch::Watch(unsigned int attachment) : previous_(watched.exchange(attachment)) {}

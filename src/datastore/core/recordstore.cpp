@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 #include "datastore/core/activecompany.h"
+#include "datastore/core/clientwrite.h"
 #include "datastore/core/error.h"
 #include "datastore/core/interruption.h"
 #include "datastore/core/scope.h"
@@ -428,6 +430,10 @@ void BulkWriter::check(Row& row) {
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
   checkValues(db_, table_, row);
+  refuseDeletedCompanyOnce(rules, row);
+}
+
+void BulkWriter::refuseDeletedCompanyOnce(const TableRules& rules, const Row& row) {
   // Once per company and writer, in the caller's transaction, like every single write.
   if (const QString column = companyColumnOf(db_, rules); !column.isEmpty()) {
     const QString code = row.value(column).toString();
@@ -436,6 +442,39 @@ void BulkWriter::check(Row& row) {
       liveCompanies_.insert(code);
     }
   }
+}
+
+QVariantList BulkWriter::checkedValues(Row& row) {
+  const TableRules& rules = RuleBook::forTable(table_);
+  if (columns_.isEmpty()) {
+    columns_ = tableColumns(db_, table_);
+    byName_.resize(columns_.size());
+    std::iota(byName_.begin(), byName_.end(), 0);
+    std::sort(byName_.begin(), byName_.end(),
+              [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
+    batchRows_ = batchRows();
+  }
+  if (rules.beforePost) rules.beforePost(row);
+  refuseWithoutCompany(db_, rules, row, true);
+  checkNumber(table_, row);
+  // The row's values in the table's order, read in one walk of the row and the names in the
+  // row's own (sorted) order; then checked in the table's order, as checkValues() would.
+  QVariantList values(columns_.size());
+  std::vector<bool> present(size_t(columns_.size()), false);
+  auto it = row.cbegin();
+  for (const qsizetype i : byName_) {
+    const QString& name = columns_[i].name;
+    while (it != row.cend() && it.key() < name) ++it;
+    if (it == row.cend()) break;
+    if (it.key() != name) continue;
+    values[i] = it.value();
+    present[size_t(i)] = true;
+    ++it;
+  }
+  for (qsizetype i = 0; i < columns_.size(); ++i)
+    checkValue(table_, columns_[i], values[i], present[size_t(i)]);
+  refuseDeletedCompanyOnce(rules, row);
+  return values;
 }
 
 void BulkWriter::insert(Row& row) {
@@ -450,18 +489,12 @@ void BulkWriter::insert(Row& row) {
 }
 
 void BulkWriter::queue(Row& row, const QString& context) {
+  QVariantList values;
   try {
-    check(row);
+    values = checkedValues(row);
   } catch (const Error& error) {
     throw RefusedRow(context, error);
   }
-  if (columns_.isEmpty()) {
-    for (const ColumnInfo& column : tableColumns(db_, table_)) columns_ << column.name;
-    batchRows_ = batchRows();
-  }
-  QVariantList values;
-  values.reserve(columns_.size());
-  for (const QString& column : columns_) values.append(row.value(column));
   queued_.append({std::move(values), context});
   if (queued_.size() >= batchRows_) flush();
 }
@@ -469,8 +502,49 @@ void BulkWriter::queue(Row& row, const QString& context) {
 void BulkWriter::flush() {
   if (queued_.isEmpty()) return;
   const QList<Queued> batch = std::exchange(queued_, {});
+  // The rows of a last, shorter batch go each by the one-row statement: the engine takes longer
+  // to prepare a statement of their number than to run that one several times.
+  if (batch.size() == batchRows_) {
+    write(batch);
+    return;
+  }
+  for (const Queued& row : batch) write({row});
+}
+
+void BulkWriter::write(const QList<Queued>& batch) {
   QString& statement = batchStatements_[batch.size()];
   if (statement.isEmpty()) statement = batchStatement(batch.size());
+  interruption::check();
+  bool done = false;
+  {
+    const interruption::Running running;
+    done = writeBatch(batch, statement);
+  }
+  if (done) return;
+  interruption::check();
+  // The base refused the batch, which wrote nothing: its rows again one by one, so that the
+  // refusal names the row in the base's own words, as a single insert would.
+  Row row;
+  for (const Queued& queued : batch) {
+    for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i].name, queued.values[i]);
+    try {
+      insert(row);
+    } catch (const Error& error) {
+      throw RefusedRow(queued.context, error);
+    }
+  }
+}
+
+bool BulkWriter::writeBatch(const QList<Queued>& batch, const QString& statement) {
+  if (const unsigned int transaction = transactionHandle(db_)) {
+    if (client::PreparedWrite* direct = clientWrite(batch.size(), statement, transaction)) {
+      qsizetype index = 0;
+      for (const Queued& row : batch)
+        for (const QVariant& value : row.values) direct->set(index++, value);
+      QString refusal;  // named again by the rows written one by one
+      return direct->execute(transaction, refusal);
+    }
+  }
   QSqlQuery& block = prepared(statement);
   // Binding a value costs more than comparing it: a value the block already holds from its last
   // run (a company, a year, a zero, a null) is not bound again.
@@ -487,25 +561,23 @@ void BulkWriter::flush() {
       ++index;
     }
   }
-  interruption::check();
-  bool done = false;
-  {
-    const interruption::Running running;
-    done = block.exec();
+  return block.exec();
+}
+
+client::PreparedWrite* BulkWriter::clientWrite(qsizetype rows, const QString& statement,
+                                               unsigned int transaction) {
+  const auto known = clientWrites_.find(rows);
+  if (known != clientWrites_.end()) return known->second.get();
+  std::unique_ptr<client::PreparedWrite>& write = clientWrites_[rows];
+  const unsigned int attachment = attachmentHandle(db_);
+  if (attachment == 0) return nullptr;
+  try {
+    write = std::make_unique<client::PreparedWrite>(attachment, transaction, statement);
+  } catch (const Error&) {
+    return nullptr;  // the driver's path prepares it again and names the refusal
   }
-  if (done) return;
-  interruption::check();
-  // The base refused the batch, which wrote nothing: its rows again one by one, so that the
-  // refusal names the row in the base's own words, as a single insert would.
-  Row row;
-  for (const Queued& queued : batch) {
-    for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i], queued.values[i]);
-    try {
-      insert(row);
-    } catch (const Error& error) {
-      throw RefusedRow(queued.context, error);
-    }
-  }
+  if (!write->fillable()) write.reset();
+  return write.get();
 }
 
 QString BulkWriter::batchStatement(qsizetype rows) const {

@@ -4,11 +4,19 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "datastore/core/error.h"
+#include "datastore/core/tablecolumns.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel {
+
+namespace client {
+class PreparedWrite;
+}
 
 // Writes rows through their table's rules. Each post and each delete is durable when it returns,
 // unless it runs inside a Transaction that a larger command opened, which then commits it all.
@@ -125,6 +133,9 @@ class BulkWriter {
   void execute(QSqlQuery& query);
   // The before-post rules and the checks of a row about to be inserted.
   void check(Row& row);
+  // The same, returning the row's values in the order of the table's columns.
+  QVariantList checkedValues(Row& row);
+  void refuseDeletedCompanyOnce(const TableRules& rules, const Row& row);
   // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs.
   QString batchStatement(qsizetype rows) const;
   // The rows of the table a batch holds at most, its parameters staying well within the
@@ -135,16 +146,28 @@ class BulkWriter {
     QVariantList values;  // in the order of the table's columns
     QString context;
   };
+  // Writes the rows by one statement; when the base refuses it, the rows again one by one so that
+  // the refusal names the row.
+  void write(const QList<Queued>& batch);
+  // Runs the batch's statement; false when the base refused it (and wrote nothing).
+  bool writeBatch(const QList<Queued>& batch, const QString& statement);
+  // The batch's statement prepared through the client library, null when it cannot be.
+  client::PreparedWrite* clientWrite(qsizetype rows, const QString& statement,
+                                     unsigned int transaction);
 
   QSqlDatabase db_;
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;
-  QSet<QString> liveCompanies_;  // companies found not deleted in this writer's transaction
-  QStringList columns_;          // of the table, in order: those of the queued values
-  qsizetype batchRows_ = 1;      // rows of a full batch
+  QSet<QString> liveCompanies_;    // companies found not deleted in this writer's transaction
+  QList<ColumnInfo> columns_;      // of the table, in order: those of the queued values
+  std::vector<qsizetype> byName_;  // indexes of columns_ in the order of their names
+  qsizetype batchRows_ = 1;        // rows of a full batch
   QList<Queued> queued_;
   QHash<qsizetype, QString> batchStatements_;  // by number of rows
   QHash<qsizetype, QVariantList> heldValues_;  // bound to each batch statement by its last run
+  // Inside the caller's Transaction the batches go through the client library, their values
+  // filled in place rather than bound one by one by the driver. By number of rows.
+  std::map<qsizetype, std::unique_ptr<client::PreparedWrite>> clientWrites_;
 };
 
 // A refusal of one row of many, after what the row is (the context its writer was given).

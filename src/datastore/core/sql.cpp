@@ -11,7 +11,8 @@
 #include <cstdarg>
 #include <vector>
 
-#include <QSet>
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -22,11 +23,16 @@
 namespace sorel {
 namespace {
 
-// Connections that have an open outermost Transaction (the UI runs on one thread).
-QSet<QString>& openTransactions() {
-  static QSet<QString> names;
-  return names;
+// Connections that have an open outermost Transaction (the UI runs on one thread), with the
+// client library's handle of that transaction.
+QHash<QString, isc_tr_handle>& openTransactions() {
+  static QHash<QString, isc_tr_handle> handles;
+  return handles;
 }
+
+// The handle of the transaction the client library started last on this thread: the driver
+// starts a Transaction's through the entry point below and keeps its handle to itself.
+thread_local isc_tr_handle startedLast = 0;
 
 }  // namespace
 
@@ -179,8 +185,9 @@ QVariant scalar(const QSqlDatabase& db, const QString& statement, const QVariant
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
   if (openTransactions().contains(db_.connectionName())) return;
   QSqlDatabase handle = db_;
+  startedLast = 0;
   if (!handle.transaction()) throw Error(engineMessage(handle.lastError()));
-  openTransactions().insert(db_.connectionName());
+  openTransactions().insert(db_.connectionName(), startedLast);
   outermost_ = true;
 }
 
@@ -189,6 +196,19 @@ Transaction::~Transaction() {
   QSqlDatabase handle = db_;
   handle.rollback();
   openTransactions().remove(db_.connectionName());
+}
+
+unsigned int transactionHandle(const QSqlDatabase& db) {
+  static_assert(sizeof(isc_tr_handle) == sizeof(unsigned int));
+  return openTransactions().value(db.connectionName(), 0);
+}
+
+unsigned int attachmentHandle(const QSqlDatabase& db) {
+  static_assert(sizeof(isc_db_handle) == sizeof(unsigned int));
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  // The driver hands its attachment handle over as a plain integer of the handle's size.
+  if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_db_handle))) return 0;
+  return *static_cast<const isc_db_handle*>(handle.constData());
 }
 
 void Transaction::commit() {
@@ -331,5 +351,7 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
     }
   }
   va_end(arguments);
-  return isc_start_multiple(status, handle, count, parts.data());
+  const ISC_STATUS result = isc_start_multiple(status, handle, count, parts.data());
+  if (result == 0) sorel::startedLast = *handle;
+  return result;
 }

@@ -65,6 +65,12 @@ constexpr int kDefaultLockTimeoutSeconds = 10;
 void setLockTimeout(int seconds);
 int lockTimeout();
 
+// The client library's handle of the connection's open outermost Transaction, 0 when none is
+// open: a bulk write may run statements through the client library inside it.
+unsigned int transactionHandle(const QSqlDatabase& db);
+// The client library's handle of the connection's attachment, 0 when it has none.
+unsigned int attachmentHandle(const QSqlDatabase& db);
+
 // One write transaction on a connection, rolled back when it goes out of scope uncommitted.
 // Transactions nest: an inner one joins the outer one, and only the outermost commits, so a
 // command started as one action (verification, import, creation) is all or nothing while each

@@ -91,19 +91,6 @@ ValueKind valueKind(const ColumnInfo& column) {
   return ValueKind::Other;
 }
 
-// The kinds of a table's columns, in their order, worked out once per table: every row of a
-// long write is checked.
-const QList<ValueKind>& valueKinds(const QString& table, const QList<ColumnInfo>& columns) {
-  static QHash<QString, QList<ValueKind>> cache;
-  auto it = cache.find(table);
-  if (it == cache.end()) {
-    QList<ValueKind> kinds;
-    for (const ColumnInfo& column : columns) kinds << valueKind(column);
-    it = cache.insert(table, kinds);
-  }
-  return it.value();
-}
-
 // A number may come as text ("12", "0.5"): it must read as one, the way the driver will read it.
 bool readsAsNumber(const QVariant& value, bool whole) {
   bool ok = false;
@@ -115,56 +102,60 @@ bool readsAsNumber(const QVariant& value, bool whole) {
 
 }  // namespace
 
-void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
+void checkNumber(const QString& table, const Row& row) {
   // A numbered row's number counts from 1: 0 would be written 000000 in the filing files.
-  if (RuleBook::has(table)) {
-    if (const auto& numbering = RuleBook::forTable(table).numbering) {
-      const QVariant number = row.value(numbering->numberColumn);
-      bool ok = false;
-      const double value = number.toDouble(&ok);
-      if (!number.isNull() && ok && value < 1)
-        throw Error(QStringLiteral("Table %1 : le numéro %2 « %3 » doit valoir au moins 1.")
-                        .arg(table.toUpper(), numbering->numberColumn, number.toString()),
-                    {table.toUpper(), numbering->numberColumn, {}, number});
-    }
-  }
-  // Checked for every row of a long write: the facts of a refusal are made only when one comes.
+  if (!RuleBook::has(table)) return;
+  const auto& numbering = RuleBook::forTable(table).numbering;
+  if (!numbering) return;
+  const QVariant number = row.value(numbering->numberColumn);
+  bool ok = false;
+  const double value = number.toDouble(&ok);
+  if (!number.isNull() && ok && value < 1)
+    throw Error(QStringLiteral("Table %1 : le numéro %2 « %3 » doit valoir au moins 1.")
+                    .arg(table.toUpper(), numbering->numberColumn, number.toString()),
+                {table.toUpper(), numbering->numberColumn, {}, number});
+}
+
+void checkValue(const QString& table, const ColumnInfo& column, const QVariant& value,
+                bool present) {
+  // Checked for every value of a long write: the facts of a refusal are made only when one comes.
+  const auto facts = [&] { return ErrorFacts{table, column.name, {}, value}; };
+  // The driver would bind a null given to a required column as an empty text or zero.
+  if (value.isNull() && column.required && present)
+    throw Error(QStringLiteral("La colonne %1 de la table %2 est obligatoire : elle ne peut pas "
+                               "être vide.")
+                    .arg(column.name, table),
+                facts());
+  if (value.isNull()) return;
+  const ValueKind kind = valueKind(column);
+  if ((kind == ValueKind::Whole || kind == ValueKind::Number) &&
+      !readsAsNumber(value, kind == ValueKind::Whole))
+    throw Error(
+        QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas un nombre%4.")
+            .arg(table, value.toString(), column.name,
+                 kind == ValueKind::Whole ? QStringLiteral(" entier") : QString()),
+        facts());
+  if (kind == ValueKind::Date && value.typeId() == QMetaType::QString &&
+      !value.toDateTime().isValid() && !value.toDate().isValid())
+    throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas une date.")
+                    .arg(table, value.toString(), column.name),
+                facts());
+  if (kind != ValueKind::Text) return;
+  const QString text = value.toString();
+  if (text.size() > column.width)
+    throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 dépasse sa largeur "
+                               "(%4 caractères au plus).")
+                    .arg(table, text, column.name)
+                    .arg(column.width),
+                facts());
+}
+
+void checkValues(const QSqlDatabase& db, const QString& table, const Row& row) {
+  checkNumber(table, row);
   const QString name = table.toUpper();
-  const QList<ColumnInfo> columns = tableColumns(db, table);
-  const QList<ValueKind>& kinds = valueKinds(name, columns);
-  for (qsizetype i = 0; i < columns.size(); ++i) {
-    const ColumnInfo& column = columns[i];
-    const auto found = row.constFind(column.name);
-    if (found == row.constEnd()) continue;
-    const QVariant& value = found.value();
-    const auto facts = [&] { return ErrorFacts{name, column.name, {}, value}; };
-    // The driver would bind a null given to a required column as an empty text or zero.
-    if (value.isNull() && column.required)
-      throw Error(QStringLiteral("La colonne %1 de la table %2 est obligatoire : elle ne peut pas "
-                                 "être vide.")
-                      .arg(column.name, name),
-                  facts());
-    if (value.isNull()) continue;
-    const ValueKind kind = kinds[i];
-    if ((kind == ValueKind::Whole || kind == ValueKind::Number) &&
-        !readsAsNumber(value, kind == ValueKind::Whole))
-      throw Error(
-          QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas un nombre%4.")
-              .arg(name, value.toString(), column.name,
-                   kind == ValueKind::Whole ? QStringLiteral(" entier") : QString()),
-          facts());
-    if (kind == ValueKind::Date && value.typeId() == QMetaType::QString &&
-        !value.toDateTime().isValid() && !value.toDate().isValid())
-      throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 n'est pas une date.")
-                      .arg(name, value.toString(), column.name),
-                  facts());
-    if (kind != ValueKind::Text) continue;
-    if (const QString text = value.toString(); text.size() > column.width)
-      throw Error(QStringLiteral("Table %1 : la valeur « %2 » de la colonne %3 dépasse sa largeur "
-                                 "(%4 caractères au plus).")
-                      .arg(name, text, column.name)
-                      .arg(column.width),
-                  facts());
+  for (const ColumnInfo& column : tableColumns(db, table)) {
+    const auto it = row.constFind(column.name);
+    checkValue(name, column, it == row.cend() ? QVariant() : it.value(), it != row.cend());
   }
 }
 

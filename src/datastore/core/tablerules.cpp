@@ -40,7 +40,11 @@ const TableRules& RuleBook::forTable(const QString& table) {
 }
 
 void defaultIfNull(Row& row, const QString& column, const QVariant& value) {
-  if (row.value(column).isNull()) row.insert(column, value);
+  const auto it = row.find(column);  // one look-up: rows are defaulted by the thousand
+  if (it == row.end())
+    row.insert(column, value);
+  else if (it.value().isNull())
+    it.value() = value;
 }
 
 void registerDatastoreRules() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <cmath>
 
 #include "annexes/core/verification.h"
 #include "annexfixture.h"
@@ -184,6 +185,43 @@ TEST(AnnexVerification, VerifiedSelectShowsExactlyWhatTheVerificationWrites) {
             << "row " << i << " column " << column.name.toStdString();
     EXPECT_EQ(stored(base.db(), *a, kOtherCompany), others);
     EXPECT_EQ(stored(base.db(), *a, kLastYear), lastYear);
+  }
+}
+
+// The verification of one row in memory (a creation's) leaves it as the verification in the base
+// leaves the stored row, for every annex, whether the row holds its null columns or lacks them.
+TEST(AnnexVerification, InMemoryItLeavesARowAsTheBaseDoes) {
+  TestDatabase base;
+  QRandomGenerator random(20231231);
+  for (const AnnexDescriptor* a : allAnnexes())
+    for (int number = 1; number <= 12; ++number)
+      insertRaw(base.db(), *a, kScope, number, randomRow(*a, random));
+  const auto same = [](const QVariant& memory, const QVariant& stored) {
+    if (memory.isNull() || stored.isNull()) return memory.isNull() && stored.isNull();
+    if (stored.typeId() == QMetaType::QString) return memory.toString() == stored.toString();
+    return std::abs(memory.toDouble() - stored.toDouble()) < 1e-6;
+  };
+  for (const AnnexDescriptor* a : allAnnexes()) {
+    SCOPED_TRACE(a->name.toStdString());
+    QList<Row> withNulls = stored(base.db(), *a, kScope), withoutNulls;
+    for (Row row : withNulls) {
+      for (auto it = row.begin(); it != row.end();)
+        it = it.value().isNull() ? row.erase(it) : std::next(it);
+      withoutNulls << row;
+    }
+    verify(base.db(), *a, kScope);
+    const QList<Row> after = stored(base.db(), *a, kScope);
+    ASSERT_EQ(after.size(), withNulls.size());
+    for (QList<Row>* rows : {&withNulls, &withoutNulls})
+      for (qsizetype i = 0; i < after.size(); ++i) {
+        Row& row = (*rows)[i];
+        applyVerification(*a, row);
+        for (const AnnexColumn& column : a->columns)
+          EXPECT_TRUE(same(row.value(column.name), after.at(i).value(column.name)))
+              << "row " << i << " column " << column.name.toStdString() << ": "
+              << row.value(column.name).toString().toStdString() << " in memory, "
+              << after.at(i).value(column.name).toString().toStdString() << " stored";
+      }
   }
 }
 

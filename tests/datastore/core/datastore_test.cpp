@@ -777,6 +777,65 @@ TEST_F(RecordsTest, RowsOfEveryBatchKeepTheirOwnValues) {
 
 // Two desks add a row to the same annex: the number shown while typing is provisional, each row
 // takes the next free number when it is posted, and a number typed by hand is kept.
+// A queued row is stored exactly as the same row inserted alone, whatever its column types and
+// values: the batches fill their parameters themselves, the single inserts go through the driver.
+// Every annex table, with values at the edges of each type (rounding of exact decimals, accents
+// in UTF-8, texts as wide as their column, a null text beside an empty one, no value at all).
+TEST_F(RecordsTest, QueuedRowsStoreWhatSingleInsertsStore) {
+  const auto edgeValue = [](const ColumnInfo& column, int variant) -> QVariant {
+    if (variant == 2) return {};
+    if (column.type == QLatin1String("VARCHAR") || column.type == QLatin1String("CHAR")) {
+      if (variant == 1) return column.width % 2 ? QString() : QStringLiteral("");
+      return QStringLiteral("Élève ç%1").arg(column.width).leftJustified(column.width, u'é', true);
+    }
+    if (column.type == QLatin1String("NUMERIC"))
+      return variant == 1 ? QVariant(-0.125) : QVariant(0.295 + column.width);
+    if (column.type == QLatin1String("DOUBLE PRECISION"))
+      return variant == 1 ? QVariant(-1234.5678) : QVariant(0.1 + 0.2);
+    if (column.type == QLatin1String("INTEGER") || column.type == QLatin1String("SMALLINT"))
+      return variant == 1 ? QVariant(QStringLiteral("-7")) : QVariant(2.0);
+    if (column.type == QLatin1String("DATE"))
+      return variant == 1 ? QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)))
+                          : QVariant(QDate(1999, 12, 31));
+    return {};
+  };
+  for (const char* name :
+       {"ANNEXEI", "ANNEXEII", "ANNEXEIII", "ANNEXEIV", "ANNEXEV", "ANNEXEVI", "ANNEXEVII"}) {
+    const QString table = QString::fromLatin1(name);
+    const NumberingRule& numbering = *RuleBook::forTable(table).numbering;
+    Transaction command(base.db());
+    BulkWriter writer(base.db(), table);
+    for (int variant = 0; variant < 3; ++variant) {
+      Row row{{numbering.companyColumn, TestDatabase::scope().codeSociete},
+              {numbering.exerciseColumn, TestDatabase::scope().exercice}};
+      for (const ColumnInfo& column : tableColumns(base.db(), table))
+        if (!row.contains(column.name) && column.name != numbering.numberColumn)
+          row.insert(column.name, edgeValue(column, variant));
+      Row alone = row, queued = row;
+      alone.insert(numbering.numberColumn, 1 + 2 * variant);
+      queued.insert(numbering.numberColumn, 2 + 2 * variant);
+      writer.insert(alone);
+      writer.queue(queued, QStringLiteral("Ligne"));
+    }
+    writer.flush();
+    command.commit();
+    for (int variant = 0; variant < 3; ++variant) {
+      Row key{{numbering.companyColumn, TestDatabase::scope().codeSociete},
+              {numbering.exerciseColumn, TestDatabase::scope().exercice},
+              {numbering.numberColumn, 1 + 2 * variant}};
+      Row alone = store.fetch(table, key);
+      key.insert(numbering.numberColumn, 2 + 2 * variant);
+      Row queued = store.fetch(table, key);
+      ASSERT_FALSE(alone.isEmpty()) << name;
+      alone.remove(numbering.numberColumn);
+      queued.remove(numbering.numberColumn);
+      EXPECT_EQ(queued, alone) << name << ", variant " << variant;
+    }
+  }
+}
+
+// Two desks add a row to the same annex: the number shown while typing is provisional, each row
+// takes the next free number when it is posted, and a number typed by hand is kept.
 TEST_F(RecordsTest, NewRowsTakeTheirNumberWhenPosted) {
   const QString table = QStringLiteral("ANNEXEII");
   const QString number = QStringLiteral("NUMEROORDRE");
