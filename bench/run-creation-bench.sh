@@ -7,22 +7,10 @@
 #           type and inserted as annex rows by one INSERT … SELECT … GROUP BY, committed;
 #   memory  peak memory of create at a tenth of the lines, to show it does not grow with them.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/release}
 lines=${1:-200000}
 parties=${2:-5000}
-[ -d "$build" ] || (cd "$root" && cmake --preset release > /dev/null)
-cmake --build "$build" > /dev/null
-cli=$build/src/sorel-cli
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export FIREBIRD_LOCK=$work/locks
-mkdir -p "$FIREBIRD_LOCK"
-
-measure() {  # prints "seconds peak-kilobytes cpu-seconds"
-  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" > /dev/null
-  tail -n 1 "$work/time" | awk '{ print $1, $2, $3 + $4 }'
-}
+source "$(dirname "$0")/lib.sh"
+bench_setup
 
 make_company() {  # make_company DIR LINES
   local dir=$1 n=$2
@@ -62,7 +50,6 @@ COMMIT;
 SQL
 read -r floor_s floor_kb floor_cpu < <(measure isql-fb -q -user SYSDBA -i "$work/floor.sql" "$work/floor.gdb")
 
-calc() { awk "BEGIN { print $1 }"; }
 printf 'Lignes de retenue : %d sur %d tiers ; lignes d annexes créées : %d\n' "$lines" "$parties" "$rows"
 printf 'create-annexes    : %6.2f s, mémoire max %d Mo\n' "$create_s" $((create_kb / 1024))
 floor_rows=$(isql-fb -q -user SYSDBA "$work/floor.gdb" <<< "SELECT COUNT(*) FROM ANNEXEII;" | awk 'NF == 1 && $1 ~ /^[0-9]+$/ { print $1 }')

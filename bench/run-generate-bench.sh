@@ -13,21 +13,10 @@
 #   memory    peak memory of generate at a tenth of the rows, to show it does not grow with them.
 # SOREL_CLI=path measures another build of sorel-cli against the same floor.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/release}
 sample=${NAIVE_SAMPLE:-1000}
-[ -d "$build" ] || (cd "$root" && cmake --preset release > /dev/null)
-cmake --build "$build" > /dev/null
-cli=${SOREL_CLI:-$build/src/sorel-cli}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# measure COMMAND…: prints "seconds peak-kilobytes processor-seconds" (user + system: on a
-# shared machine the wall time also counts the waits for a core, the processor time does not)
-measure() {
-  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" > /dev/null
-  tail -n 1 "$work/time" | awk '{ print $1, $2, $3 + $4 }'
-}
+source "$(dirname "$0")/lib.sh"
+bench_setup
+cli=${SOREL_CLI:-$cli}
 generate() {  # generate DIR
   mkdir -p "$1/out"
   measure "$cli" --ini "$1/CheminBase.ini" generate --company 1234567AM000 --kind 0 --out "$1/out"
@@ -55,7 +44,6 @@ SQL
 read -r floor_s _ floor_cpu < <(measure isql-fb -q -user SYSDBA -i "$work/floor.sql" "$work/floor.gdb")
 
 read -r naive_sample_s _ < <(measure "$build/bench/naivepost" "$work/full/CheminBase.ini" "$sample")
-calc() { awk "BEGIN { print $1 }"; }
 naive_s=$(calc "$naive_sample_s * 150000 / (2 * $sample)")
 
 printf 'Lignes : %d (Annexe I 50 000, Annexe II 100 000, 300 dans chacune des autres)\n' "$rows"

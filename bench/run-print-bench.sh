@@ -6,16 +6,9 @@
 # the print preview of the full listing: time to its first page, laid out page by page, against
 # laying every page out before showing one (bench/preview_bench.cpp).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/release}
 rows=${1:-100000}
-[ -d "$build" ] || (cd "$root" && cmake --preset release > /dev/null)
-cmake --build "$build" > /dev/null
-cli=$build/src/sorel-cli
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export FIREBIRD_LOCK=$work/lock
-mkdir -p "$FIREBIRD_LOCK"
+source "$(dirname "$0")/lib.sh"
+bench_setup
 
 print() {  # print DIR: "seconds peak-kilobytes pages bytes"
   /usr/bin/time -f "%e %M" -o "$work/time" "$cli" --ini "$1/CheminBase.ini" print annexe 2 \

@@ -5,15 +5,8 @@
 # Usage: bench/run-tej-memory.sh [OPERATIONS...] (BUILD_DIR: the build to use, build/release by
 # default).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/release}
-[ -d "$build" ] || (cd "$root" && cmake --preset release > /dev/null)
-cmake --build "$build" --target sorel-cli > /dev/null
-cli=$build/src/sorel-cli
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export FIREBIRD_LOCK=$work/locks
-mkdir -p "$FIREBIRD_LOCK"
+source "$(dirname "$0")/lib.sh"
+bench_setup sorel-cli
 parties=1000
 
 make_month() {  # make_month DIR OPERATIONS
@@ -36,13 +29,12 @@ echo "Charge de la machine : $(uptime)"
 for n in "${@:-10000 100000}"; do
   for each in $n; do
     make_month "$work/m$each" "$each"
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$cli" --ini "$work/m$each/CheminBase.ini" tej \
-      --company 1234567AM000 --month 2026-03 --out "$work/m$each/out" > "$work/m$each/log"
-    read -r seconds user sys kb < <(tail -n 1 "$work/time")
+    read -r seconds kb processor < <(measure "$cli" --ini "$work/m$each/CheminBase.ini" tej \
+      --company 1234567AM000 --month 2026-03 --out "$work/m$each/out")
     file=$(ls "$work/m$each/out")
-    printf 'tej, %6d opérations : %6s s (processeur %s s), mémoire max %4d Mo, fichier %s de %d Mo\n' \
-      "$each" "$seconds" "$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }')" \
-      $((kb / 1024)) "$file" $(($(stat -c %s "$work/m$each/out/$file") / 1024 / 1024))
+    printf 'tej, %6d opérations : %6s s (processeur %.1f s), mémoire max %4d Mo, fichier %s de %d Mo\n' \
+      "$each" "$seconds" "$processor" $((kb / 1024)) "$file" \
+      $(($(stat -c %s "$work/m$each/out/$file") / 1024 / 1024))
     rm -rf "$work/m$each"
   done
 done
