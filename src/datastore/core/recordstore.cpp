@@ -22,27 +22,6 @@
 namespace sorel {
 namespace {
 
-// Whether two values reach the base alike: of one type among the plain ones, both null or equal
-// (a null text is NULL, an empty one is not).
-bool bindsAlike(const QVariant& a, const QVariant& b) {
-  if (a.metaType() != b.metaType()) return false;
-  switch (a.typeId()) {
-    case QMetaType::UnknownType:
-      return true;
-    case QMetaType::QString: {
-      const QString x = a.toString();
-      const QString y = b.toString();
-      return x.isNull() == y.isNull() && x == y;
-    }
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-      return a.isNull() == b.isNull() && a == b;
-    default:
-      return false;
-  }
-}
-
 // "A = :A AND B = :B" over the key columns, with parameters prefixed so they don't clash.
 QString keyCondition(const QStringList& key, const QString& prefix) {
   QStringList parts;
@@ -425,14 +404,6 @@ int BulkWriter::run(const QString& statement, const QVariantMap& parameters) {
   return query.numRowsAffected();
 }
 
-void BulkWriter::check(Row& row) {
-  const TableRules& rules = RuleBook::forTable(table_);
-  if (rules.beforePost) rules.beforePost(row);
-  refuseWithoutCompany(db_, rules, row, true);
-  checkValues(db_, table_, row);
-  refuseDeletedCompanyOnce(rules, row);
-}
-
 void BulkWriter::refuseDeletedCompanyOnce(const TableRules& rules, const Row& row) {
   // Once per company and writer, in the caller's transaction, like every single write.
   if (const QString column = companyColumnOf(db_, rules); !column.isEmpty()) {
@@ -478,7 +449,7 @@ QVariantList BulkWriter::checkedValues(Row& row) {
 }
 
 void BulkWriter::insert(Row& row) {
-  check(row);
+  checkedValues(row);
   const QStringList columns = row.keys();
   QStringList placeholders;
   for (qsizetype i = 0; i < columns.size(); ++i) placeholders << QStringLiteral("?");
@@ -546,21 +517,9 @@ bool BulkWriter::writeBatch(const QList<Queued>& batch, const QString& statement
     }
   }
   QSqlQuery& block = prepared(statement);
-  // Binding a value costs more than comparing it: a value the block already holds from its last
-  // run (a company, a year, a zero, a null) is not bound again.
-  QVariantList& held = heldValues_[batch.size()];
-  const bool fresh = held.isEmpty();
-  if (fresh) held.resize(batch.size() * columns_.size());
   int index = 0;
-  for (const Queued& row : batch) {
-    for (const QVariant& value : row.values) {
-      if (fresh || !bindsAlike(held[index], value)) {
-        block.bindValue(index, value);
-        held[index] = value;
-      }
-      ++index;
-    }
-  }
+  for (const Queued& row : batch)
+    for (const QVariant& value : row.values) block.bindValue(index++, value);
   return block.exec();
 }
 

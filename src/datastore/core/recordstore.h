@@ -131,9 +131,8 @@ class BulkWriter {
   QSqlQuery& prepared(const QString& statement);
   int run(const QString& statement, const QVariantMap& parameters);
   void execute(QSqlQuery& query);
-  // The before-post rules and the checks of a row about to be inserted.
-  void check(Row& row);
-  // The same, returning the row's values in the order of the table's columns.
+  // The before-post rules and the checks of a row about to be inserted; the row's values in the
+  // order of the table's columns.
   QVariantList checkedValues(Row& row);
   void refuseDeletedCompanyOnce(const TableRules& rules, const Row& row);
   // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs.
@@ -164,7 +163,6 @@ class BulkWriter {
   qsizetype batchRows_ = 1;        // rows of a full batch
   QList<Queued> queued_;
   QHash<qsizetype, QString> batchStatements_;  // by number of rows
-  QHash<qsizetype, QVariantList> heldValues_;  // bound to each batch statement by its last run
   // Inside the caller's Transaction the batches go through the client library, their values
   // filled in place rather than bound one by one by the driver. By number of rows.
   std::map<qsizetype, std::unique_ptr<client::PreparedWrite>> clientWrites_;

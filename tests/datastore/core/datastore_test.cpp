@@ -735,9 +735,9 @@ TEST_F(RecordsTest, QueuedRowsAreWrittenByBatchesAndARefusedOneIsNamed) {
   EXPECT_EQ(count(), 100);
 }
 
-// A batch statement keeps the values of its last run and is given only those that differ: rows
-// over several batches, whose text goes from a value to an empty text, to NULL and back to empty
-// (each for more rows than a batch holds), each keep their own.
+// One batch statement is run again and again, its parameters filled anew each time: rows over
+// several batches, whose text goes from a value to an empty text, to NULL and back to empty (each
+// for more rows than a batch holds), each keep their own.
 TEST_F(RecordsTest, RowsOfEveryBatchKeepTheirOwnValues) {
   constexpr int kStretch = 70;  // rows of each kind of text, more than a batch
   const auto address = [](int n) {

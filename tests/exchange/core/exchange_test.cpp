@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
@@ -472,45 +473,53 @@ TEST(ExchangeImport, RepeatedOrderNumbersAreRefusedBeforeWriting) {
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 4);
 }
 
-// A row the base refuses only as it is written (its company deleted from another desk) is named
-// by its row of the file, and nothing is written.
+// A row the base refuses only as it is written is named by its own row of the file, and nothing
+// is written: its company deleted from another desk, or a constraint of the table refusing one row
+// among the others of its statement (rows are written several to a statement).
 TEST(ExchangeImport, ARowRefusedAsItIsWrittenKeepsItsRow) {
-  TestDatabase base;
-  QTemporaryDir dir;
-  runQuery(base.db(), QStringLiteral("INSERT INTO SOCIETESUPPRIMEE (CODEDECLARANT) VALUES "
-                                     "('7654321BM000')"));
-  QVariantList deleted = annexIIRow(8, QStringLiteral("B"), 2.0);
-  deleted[0] = QStringLiteral("7654321BM000");
-  const QString path = annexIIFile(dir.path(), {annexIIRow(7, QStringLiteral("A"), 1.0), deleted});
-  const ImportResult result =
-      importFile(base.db(), path, importTarget(QStringLiteral("ANNEXEII")), {});
-  ASSERT_EQ(result.problems.size(), 1);
-  EXPECT_EQ(result.problems[0].row, 3);
-  EXPECT_TRUE(result.problems[0].text().startsWith(QStringLiteral("Ligne 3 : La société")))
-      << result.problems[0].text().toStdString();
-  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
-}
-
-// Rows are written several to a statement: a row the base itself refuses (here a constraint
-// added to the table) among others of its statement is named by its own row of the file.
-TEST(ExchangeImport, ARowTheBaseRefusesAmongOthersKeepsItsRow) {
-  TestDatabase base;
-  QTemporaryDir dir;
-  runQuery(base.db(), QStringLiteral("ALTER TABLE ANNEXEII ADD CONSTRAINT CK_PLAFOND "
-                                     "CHECK (MONTANTBRUT < 500)"));
-  QList<QVariantList> rows;
-  for (int i = 1; i <= 6; ++i)
-    rows << annexIIRow(i, QStringLiteral("Tiers %1").arg(i), i == 4 ? 900.0 : 10.0 * i);
-  const ImportResult result = importFile(base.db(), annexIIFile(dir.path(), rows),
-                                         importTarget(QStringLiteral("ANNEXEII")), {});
-  ASSERT_EQ(result.problems.size(), 1);
-  EXPECT_EQ(result.problems[0].row, 5);
-  const QString text = result.problems[0].text();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Ligne 5 : ")) && text.contains(u"CK_PLAFOND") &&
-              text.count(QStringLiteral("Ligne")) == 1)
-      << text.toStdString();
-  EXPECT_EQ(result.written, 0);
-  EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
+  struct Case {
+    const char* name;
+    QString setup;
+    std::function<QList<QVariantList>()> rows;
+    int row;
+    QString starts;    // the message's beginning after "Ligne N : "
+    QString mentions;  // and a text it holds
+  };
+  const QList<Case> cases{
+      {"company deleted",
+       QStringLiteral("INSERT INTO SOCIETESUPPRIMEE (CODEDECLARANT) VALUES ('7654321BM000')"),
+       [] {
+         QVariantList deleted = annexIIRow(8, QStringLiteral("B"), 2.0);
+         deleted[0] = QStringLiteral("7654321BM000");
+         return QList<QVariantList>{annexIIRow(7, QStringLiteral("A"), 1.0), deleted};
+       },
+       3, QStringLiteral("La société"), QString()},
+      {"constraint among others",
+       QStringLiteral("ALTER TABLE ANNEXEII ADD CONSTRAINT CK_PLAFOND CHECK (MONTANTBRUT < 500)"),
+       [] {
+         QList<QVariantList> rows;
+         for (int i = 1; i <= 6; ++i)
+           rows << annexIIRow(i, QStringLiteral("Tiers %1").arg(i), i == 4 ? 900.0 : 10.0 * i);
+         return rows;
+       },
+       5, QString(), QStringLiteral("CK_PLAFOND")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDatabase base;
+    QTemporaryDir dir;
+    runQuery(base.db(), c.setup);
+    const ImportResult result = importFile(base.db(), annexIIFile(dir.path(), c.rows()),
+                                           importTarget(QStringLiteral("ANNEXEII")), {});
+    ASSERT_EQ(result.problems.size(), 1);
+    EXPECT_EQ(result.problems[0].row, c.row);
+    const QString text = result.problems[0].text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Ligne %1 : %2").arg(c.row).arg(c.starts)) &&
+                text.contains(c.mentions) && text.count(QStringLiteral("Ligne")) == 1)
+        << text.toStdString();
+    EXPECT_EQ(result.written, 0);
+    EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEII")).toInt(), 0);
+  }
 }
 
 // An export of a list then its import into an empty table gives the same rows back.
