@@ -415,16 +415,33 @@ void BulkWriter::refuseDeletedCompanyOnce(const TableRules& rules, const Row& ro
   }
 }
 
+const QList<ColumnInfo>& BulkWriter::columns() {
+  if (!columns_.isEmpty()) return columns_;
+  columns_ = tableColumns(db_, table_);
+  byName_.resize(columns_.size());
+  std::iota(byName_.begin(), byName_.end(), 0);
+  std::sort(byName_.begin(), byName_.end(),
+            [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
+  batchRows_ = batchRows();
+  const auto place = [&](const QString& name) {
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+      if (columns_[i].name == name) return i;
+    throw Error(QStringLiteral("Table %1 : colonne inconnue %2.").arg(table_, name));
+  };
+  const TableRules& rules = RuleBook::forTable(table_);
+  for (const NullDefault& d : rules.nullDefaults)
+    nullDefaults_.emplace_back(place(d.column.toUpper()), d.value);
+  QStringList identity = rules.key;
+  if (const QString company = companyColumnOf(db_, rules); !company.isEmpty()) identity << company;
+  if (rules.numbering) identity << rules.numbering->numberColumn;
+  identity.removeDuplicates();
+  for (const QString& column : identity) identity_.push_back(place(column));
+  return columns_;
+}
+
 QVariantList BulkWriter::checkedValues(Row& row) {
   const TableRules& rules = RuleBook::forTable(table_);
-  if (columns_.isEmpty()) {
-    columns_ = tableColumns(db_, table_);
-    byName_.resize(columns_.size());
-    std::iota(byName_.begin(), byName_.end(), 0);
-    std::sort(byName_.begin(), byName_.end(),
-              [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
-    batchRows_ = batchRows();
-  }
+  columns();
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
   checkNumber(table_, row);
@@ -459,6 +476,20 @@ void BulkWriter::insert(Row& row) {
   execute(query);
 }
 
+void BulkWriter::checkValues(QVariantList& values) {
+  const TableRules& rules = RuleBook::forTable(table_);
+  columns();
+  for (const auto& [place, value] : nullDefaults_)
+    if (values[place].isNull()) values[place] = value;
+  // The key and the company, which the checks of a row read by name.
+  Row identity;
+  for (const qsizetype place : identity_) identity.insert(columns_[place].name, values[place]);
+  refuseWithoutCompany(db_, rules, identity, true);
+  checkNumber(table_, identity);
+  for (qsizetype i = 0; i < columns_.size(); ++i) checkValue(table_, columns_[i], values[i], true);
+  refuseDeletedCompanyOnce(rules, identity);
+}
+
 void BulkWriter::queue(Row& row, const QString& context) {
   QVariantList values;
   try {
@@ -466,6 +497,19 @@ void BulkWriter::queue(Row& row, const QString& context) {
   } catch (const Error& error) {
     throw RefusedRow(context, error);
   }
+  enqueue(std::move(values), context);
+}
+
+void BulkWriter::queue(QVariantList values, const QString& context) {
+  try {
+    checkValues(values);
+  } catch (const Error& error) {
+    throw RefusedRow(context, error);
+  }
+  enqueue(std::move(values), context);
+}
+
+void BulkWriter::enqueue(QVariantList values, const QString& context) {
   queued_.append({std::move(values), context});
   if (queued_.size() >= batchRows_) flush();
 }
