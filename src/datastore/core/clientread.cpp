@@ -63,33 +63,24 @@ PreparedRead::PreparedRead(const QSqlDatabase& db, const QString& sql)
     : transaction_(transactionHandle(db)) {
   if (transaction_ == 0)
     throw Error(QStringLiteral("Lecture impossible hors d'une transaction ouverte : %1").arg(sql));
-  handle_ = preparedStatement(attachmentHandle(db), transaction_, sql);
-  try {
-    input_ = std::make_unique<ValueArea>(handle_, ValueArea::Side::Parameters);
-    output_ = std::make_unique<ValueArea>(handle_, ValueArea::Side::Columns);
-    if (!input_->plain() || !output_->plain())
-      throw Error(QStringLiteral("Lecture impossible d'un BLOB ou d'un tableau : %1").arg(sql));
-  } catch (...) {
-    ISC_STATUS_ARRAY ignored{};
-    isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
-    throw;
-  }
+  statement_ = std::make_unique<PreparedHandle>(attachmentHandle(db), transaction_, sql);
+  input_ = std::make_unique<ValueArea>(**statement_, ValueArea::Side::Parameters);
+  output_ = std::make_unique<ValueArea>(**statement_, ValueArea::Side::Columns);
+  if (!input_->plain() || !output_->plain())
+    throw Error(QStringLiteral("Lecture impossible d'un BLOB ou d'un tableau : %1").arg(sql));
 }
 
-PreparedRead::~PreparedRead() {
-  ISC_STATUS_ARRAY ignored{};
-  isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
-}
+PreparedRead::~PreparedRead() = default;
 
 void PreparedRead::execute(const QVariantList& parameters) {
   for (qsizetype i = 0; i < input_->size(); ++i) fill((*input_)[i], parameters.value(i));
   ISC_STATUS_ARRAY status{};
-  if (open_) isc_dsql_free_statement(status, &handle_, DSQL_close);
+  if (open_) isc_dsql_free_statement(status, &**statement_, DSQL_close);
   open_ = false;
   interruption::check();
   {
     const interruption::Running running;
-    isc_dsql_execute(status, &transaction_, &handle_, SQLDA_VERSION1, input_->descriptor());
+    isc_dsql_execute(status, &transaction_, &**statement_, SQLDA_VERSION1, input_->descriptor());
   }
   if (failed(status)) interruption::check();
   check(status);
@@ -102,7 +93,7 @@ bool PreparedRead::next() {
   ISC_STATUS result = 0;
   {
     const interruption::Running running;
-    result = isc_dsql_fetch(status, &handle_, SQLDA_VERSION1, output_->descriptor());
+    result = isc_dsql_fetch(status, &**statement_, SQLDA_VERSION1, output_->descriptor());
   }
   if (result == 100) return false;
   if (failed(status)) interruption::check();

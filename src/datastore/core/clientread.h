@@ -12,6 +12,7 @@
 // copies. Only the data store and the commands reading rows by the thousand use this header.
 namespace sorel::client {
 
+class PreparedHandle;
 class ValueArea;
 
 class PreparedRead {
@@ -37,7 +38,7 @@ class PreparedRead {
 
  private:
   isc_tr_handle transaction_ = 0;
-  isc_stmt_handle handle_ = 0;
+  std::unique_ptr<PreparedHandle> statement_;
   std::unique_ptr<ValueArea> input_;
   std::unique_ptr<ValueArea> output_;
   bool open_ = false;

@@ -113,37 +113,27 @@ ValueArea::ValueArea(isc_stmt_handle& statement, Side side) {
   }
 }
 
-isc_stmt_handle preparedStatement(isc_db_handle database, isc_tr_handle transaction,
-                                  const QString& sql) {
-  isc_stmt_handle handle = 0;
+PreparedHandle::PreparedHandle(isc_db_handle database, isc_tr_handle transaction,
+                               const QString& sql) {
   ISC_STATUS_ARRAY status{};
-  isc_dsql_allocate_statement(status, &database, &handle);
+  isc_dsql_allocate_statement(status, &database, &handle_);
   check(status);
   const QByteArray utf8 = sql.toUtf8();
-  isc_dsql_prepare(status, &transaction, &handle, 0, utf8.constData(), kDriverDialect, nullptr);
-  if (failed(status)) {
-    ISC_STATUS_ARRAY ignored{};
-    isc_dsql_free_statement(ignored, &handle, DSQL_drop);
-    check(status);
-  }
-  return handle;
+  isc_dsql_prepare(status, &transaction, &handle_, 0, utf8.constData(), kDriverDialect, nullptr);
+  if (!failed(status)) return;
+  ISC_STATUS_ARRAY ignored{};
+  isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
+  check(status);
 }
 
-PreparedWrite::PreparedWrite(isc_db_handle database, isc_tr_handle transaction, const QString& sql)
-    : handle_(preparedStatement(database, transaction, sql)) {
-  try {
-    input_ = std::make_unique<ValueArea>(handle_, ValueArea::Side::Parameters);
-  } catch (...) {
-    ISC_STATUS_ARRAY ignored{};
-    isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
-    throw;
-  }
-}
-
-PreparedWrite::~PreparedWrite() {
+PreparedHandle::~PreparedHandle() {
   ISC_STATUS_ARRAY ignored{};
   isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
 }
+
+PreparedWrite::PreparedWrite(isc_db_handle database, isc_tr_handle transaction, const QString& sql)
+    : statement_(database, transaction, sql),
+      input_(std::make_unique<ValueArea>(*statement_, ValueArea::Side::Parameters)) {}
 
 void fill(XSQLVAR& parameter, const QVariant& value) {
   const bool null = sentAsNull(value);
@@ -198,7 +188,7 @@ void fill(XSQLVAR& parameter, const QVariant& value) {
 
 bool PreparedWrite::execute(isc_tr_handle transaction, QString& engineText) {
   ISC_STATUS_ARRAY status{};
-  isc_dsql_execute(status, &transaction, &handle_, SQLDA_VERSION1, input_->descriptor());
+  isc_dsql_execute(status, &transaction, &*statement_, SQLDA_VERSION1, input_->descriptor());
   if (!failed(status)) return true;
   engineText = statusText(status);
   return false;

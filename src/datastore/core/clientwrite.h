@@ -39,10 +39,20 @@ class ValueArea {
 // The SQL dialect of Qt's driver, so that a statement means the same by either path.
 constexpr unsigned short kDriverDialect = SQL_DIALECT_V6;
 
-// A statement handle prepared on an attachment in the driver's dialect; throws Error with the
-// engine's text when it cannot be (the handle then freed).
-isc_stmt_handle preparedStatement(isc_db_handle database, isc_tr_handle transaction,
-                                  const QString& sql);
+// A statement prepared on an attachment in the driver's dialect, dropped when it goes out of
+// scope. Throws Error with the engine's text when it cannot be prepared.
+class PreparedHandle {
+ public:
+  PreparedHandle(isc_db_handle database, isc_tr_handle transaction, const QString& sql);
+  ~PreparedHandle();
+  PreparedHandle(const PreparedHandle&) = delete;
+  PreparedHandle& operator=(const PreparedHandle&) = delete;
+
+  isc_stmt_handle& operator*() { return handle_; }
+
+ private:
+  isc_stmt_handle handle_ = 0;
+};
 
 // A day as the engine stores it, days since 17 November 1858; a time of day, in ten-thousandths
 // of a second since midnight.
@@ -59,7 +69,6 @@ class PreparedWrite {
  public:
   // Throws Error with the engine's text when the statement cannot be prepared.
   PreparedWrite(isc_db_handle database, isc_tr_handle transaction, const QString& sql);
-  ~PreparedWrite();
   PreparedWrite(const PreparedWrite&) = delete;
   PreparedWrite& operator=(const PreparedWrite&) = delete;
 
@@ -72,7 +81,7 @@ class PreparedWrite {
   bool execute(isc_tr_handle transaction, QString& engineText);
 
  private:
-  isc_stmt_handle handle_ = 0;
+  PreparedHandle statement_;
   std::unique_ptr<ValueArea> input_;
 };
 

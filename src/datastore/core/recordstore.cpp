@@ -423,19 +423,22 @@ const QList<ColumnInfo>& BulkWriter::columns() {
   std::sort(byName_.begin(), byName_.end(),
             [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
   batchRows_ = batchRows();
+  // A rule naming a column the table lacks has nothing to write there.
   const auto place = [&](const QString& name) {
     for (qsizetype i = 0; i < columns_.size(); ++i)
       if (columns_[i].name == name) return i;
-    throw Error(QStringLiteral("Table %1 : colonne inconnue %2.").arg(table_, name));
+    return qsizetype(-1);
   };
   const TableRules& rules = RuleBook::forTable(table_);
   for (const NullDefault& d : rules.nullDefaults)
-    nullDefaults_.emplace_back(place(d.column.toUpper()), d.value);
+    if (const qsizetype i = place(d.column.toUpper()); i >= 0)
+      nullDefaults_.emplace_back(i, d.value);
   QStringList identity = rules.key;
   if (const QString company = companyColumnOf(db_, rules); !company.isEmpty()) identity << company;
   if (rules.numbering) identity << rules.numbering->numberColumn;
   identity.removeDuplicates();
-  for (const QString& column : identity) identity_.push_back(place(column));
+  for (const QString& column : identity)
+    if (const qsizetype i = place(column); i >= 0) identity_.push_back(i);
   return columns_;
 }
 
