@@ -591,6 +591,7 @@ QString BulkWriter::batchStatement(qsizetype rows) const {
   QStringList names, parameters, inserts;
   for (const ColumnInfo& column : columns) names << column.name;
   const QString into = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table_, names.join(u','));
+  if (rows == 1) return into + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
   for (qsizetype r = 0; r < rows; ++r) {
     QStringList values;
     for (qsizetype c = 0; c < columns.size(); ++c) {
@@ -607,6 +608,10 @@ QString BulkWriter::batchStatement(qsizetype rows) const {
 }
 
 qsizetype BulkWriter::batchRows() const {
+  // Through the client library, in the caller's Transaction, each row goes at once by the plain
+  // insert: the engine runs it for less than its share of a block (whose variables it converts
+  // once more) and prepares it in a fraction of the time. Blocks spare the driver's binding.
+  if (transactionHandle(db_) != 0 && attachmentHandle(db_) != 0) return 1;
   // Bytes of one row's parameters: four per character of text (UTF-8), eight per other value,
   // two for its null flag.
   qsizetype bytes = 0;

@@ -145,10 +145,11 @@ class BulkWriter {
   // The row's values and what they are, queued; the batch written when full.
   void enqueue(QVariantList values, const QString& context);
   void refuseDeletedCompanyOnce(const TableRules& rules, const Row& row);
-  // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs.
+  // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs, or for one row
+  // the plain INSERT.
   QString batchStatement(qsizetype rows) const;
   // The rows of the table a batch holds at most, its parameters staying well within the
-  // engine's limit on one statement's input.
+  // engine's limit on one statement's input; one when the rows go through the client library.
   qsizetype batchRows() const;
 
   struct Queued {
