@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "datastore/core/error.h"
+
 namespace sorel::annexes {
 namespace {
 
@@ -238,7 +240,20 @@ void StepProgram::applyTo(Row& row) const {
       held[size_t(i)] = true;
     }
   }
-  std::vector<bool> set(size_t(columns_.size()), false);
+  std::vector<bool> set;
+  run(values, held, set);
+  for (qsizetype i = 0; i < columns_.size(); ++i) {
+    if (!set[size_t(i)]) continue;
+    if (held[size_t(i)])
+      places[size_t(i)].value() = values[i];
+    else
+      row.insert(places[size_t(i)], columns_[i], values[i]);
+  }
+}
+
+void StepProgram::run(QVariantList& values, const std::vector<bool>& held,
+                      std::vector<bool>& set) const {
+  set.assign(size_t(columns_.size()), false);
   for (const auto& [column, value] : steps_) {
     QVariant& target = values[column];
     const Node& node = nodes_[size_t(value)];
@@ -250,13 +265,26 @@ void StepProgram::applyTo(Row& row) const {
     target = evaluate(value, values);
     set[size_t(column)] = true;
   }
-  for (qsizetype i = 0; i < columns_.size(); ++i) {
-    if (!set[size_t(i)]) continue;
-    if (held[size_t(i)])
-      places[size_t(i)].value() = values[i];
-    else
-      row.insert(places[size_t(i)], columns_[i], values[i]);
+}
+
+std::vector<qsizetype> StepProgram::placesIn(const QStringList& columns) const {
+  std::vector<qsizetype> places;
+  for (const QString& column : columns_) {
+    const qsizetype place = columns.indexOf(column);
+    if (place < 0) throw Error(QStringLiteral("Colonne inconnue : %1").arg(column));
+    places.push_back(place);
   }
+  return places;
+}
+
+void StepProgram::applyTo(QVariantList& values, const std::vector<qsizetype>& places) const {
+  // Every column is there, a null one as a null value: a default applies to it as to one absent.
+  QVariantList own(columns_.size());
+  for (qsizetype i = 0; i < columns_.size(); ++i) own[i] = values[places[size_t(i)]];
+  std::vector<bool> set;
+  run(own, std::vector<bool>(size_t(columns_.size()), true), set);
+  for (qsizetype i = 0; i < columns_.size(); ++i)
+    if (set[size_t(i)]) values[places[size_t(i)]] = own[i];
 }
 
 QHash<QString, Expr> composed(const QList<Computation>& steps) {

@@ -85,6 +85,12 @@ class StepProgram {
  public:
   explicit StepProgram(const QList<Computation>& steps);
   void applyTo(Row& row) const;
+  // The places of the columns the steps read or set among `columns`, the order of a row given as
+  // its values; throws Error naming a column not among them.
+  std::vector<qsizetype> placesIn(const QStringList& columns) const;
+  // Applies as applyTo(Row&) does to a row given as its values in the order `places` was made
+  // for, a column the row lacks being null.
+  void applyTo(QVariantList& values, const std::vector<qsizetype>& places) const;
 
  private:
   struct Node {
@@ -97,6 +103,8 @@ class StepProgram {
   qsizetype compile(const std::shared_ptr<const Expr::Node>& node);
   qsizetype place(const QString& column) const;
   QVariant evaluate(qsizetype node, const QVariantList& values) const;
+  // Runs the steps over the values of the program's columns; `set` tells which changed.
+  void run(QVariantList& values, const std::vector<bool>& held, std::vector<bool>& set) const;
   // Whether the node works on the value of the column itself (its default, its padding).
   bool ownColumn(const Node& node, qsizetype column) const;
 

@@ -58,21 +58,22 @@ VerifiedRows verifiedRows(const QSqlDatabase& db, const AnnexDescriptor& annex) 
   return rows;
 }
 
-void applyVerification(const AnnexDescriptor& annex, Row& row) {
-  const auto steps = [](const AnnexDescriptor& a) {
-    return verificationSteps(a) + asComputations(a.postDefaults);
-  };
+const StepProgram& verificationProgram(const AnnexDescriptor& annex) {
   // Those of the seven annexes prepared once: a creation verifies its rows by the thousand.
-  static const std::vector<StepProgram> known = [&] {
+  static const std::vector<StepProgram> known = [] {
     std::vector<StepProgram> all;
-    for (const AnnexDescriptor* a : allAnnexes()) all.emplace_back(steps(*a));
+    for (const AnnexDescriptor* a : allAnnexes())
+      all.emplace_back(verificationSteps(*a) + asComputations(a->postDefaults));
     return all;
   }();
-  const qsizetype i = allAnnexes().indexOf(&annex);
-  if (i >= 0)
-    known[size_t(i)].applyTo(row);
+  return known[size_t(allAnnexes().indexOf(&annex))];
+}
+
+void applyVerification(const AnnexDescriptor& annex, Row& row) {
+  if (allAnnexes().contains(&annex))
+    verificationProgram(annex).applyTo(row);
   else
-    applyTo(row, steps(annex));
+    applyTo(row, verificationSteps(annex) + asComputations(annex.postDefaults));
 }
 
 int verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope) {

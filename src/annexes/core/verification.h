@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "annexes/core/annexdescriptor.h"
+#include "annexes/core/expression.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel::annexes {
@@ -17,6 +18,8 @@ namespace sorel::annexes {
 int verify(const QSqlDatabase& db, const AnnexDescriptor& annex, const Scope& scope);
 // The same steps applied to one row in memory: the row as verify() would leave it.
 void applyVerification(const AnnexDescriptor& annex, Row& row);
+// Those steps prepared once for one of the seven annexes, for rows given as their values.
+const StepProgram& verificationProgram(const AnnexDescriptor& annex);
 // The seven verifications in one transaction. Returns the rows changed.
 int verifyAll(const QSqlDatabase& db, const Scope& scope);
 

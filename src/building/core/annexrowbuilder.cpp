@@ -31,6 +31,10 @@ void AnnexWriter::queue(Row& row, const QString& context) {
   inserter_.queue(row, QStringLiteral("%1, %2").arg(context, annex_.name));
 }
 
+void AnnexWriter::queue(QVariantList values, const QString& context) {
+  inserter_.queue(std::move(values), QStringLiteral("%1, %2").arg(context, annex_.name));
+}
+
 void AnnexWriter::flush() {
   inserter_.flush();
 }

@@ -23,7 +23,10 @@ class AnnexWriter {
   // The same, the row written with others by one statement (see BulkWriter::queue); flush()
   // writes the rows still queued.
   void queue(Row& row, const QString& context);
+  // A row given as its values in the order of columns() (see BulkWriter::queue).
+  void queue(QVariantList values, const QString& context);
   void flush();
+  const QList<ColumnInfo>& columns() { return inserter_.columns(); }
 
  private:
   const annexes::AnnexDescriptor& annex_;

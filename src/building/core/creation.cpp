@@ -1,7 +1,6 @@
 #include "building/core/creation.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "building/core/creationmapping.h"
 #include "building/core/transfers.h"
 #include "datastore/core/activecompany.h"
+#include "datastore/core/clientread.h"
 #include "datastore/core/error.h"
 #include "datastore/core/recordstore.h"
 #include "datastore/core/scope.h"
@@ -191,40 +191,92 @@ class Planner {
 
 }  // namespace
 
-Row plannedAnnexRow(const PlannedRow& planned, const Scope& scope) {
-  const annexes::AnnexDescriptor& annex = annexes::annex(planned.annex);
+namespace {
+
+// Gives the columns of the annex row of a plan entry, every one but NUMEROORDRE, their values
+// before the verification: set(column, value).
+template <typename Set>
+void fillAnnexRow(const PlannedRow& planned, Set&& set) {
   const Beneficiary& party = planned.beneficiary;
-  Row row = newAnnexRow(annex, scope);
-  row.insert(QStringLiteral("TYPEIDENTIFIANT"), party.typeIdentifiant);
-  row.insert(QStringLiteral("IDENTIFIANTBENEFICIAIRE"), party.identifiant);
-  row.insert(QStringLiteral("ADRESSE"), party.adresse);
-  row.insert(QStringLiteral("NUMEROTYPE"), planned.type);
+  set(QStringLiteral("TYPEIDENTIFIANT"), party.typeIdentifiant);
+  set(QStringLiteral("IDENTIFIANTBENEFICIAIRE"), party.identifiant);
+  set(QStringLiteral("ADRESSE"), party.adresse);
+  set(QStringLiteral("NUMEROTYPE"), planned.type);
   if (planned.annex == 1) {
-    row.insert(QStringLiteral("NOMPRENOM"), party.nom);
-    row.insert(QStringLiteral("EMPLOIOCCUPE"), party.activite);
-    row.insert(QStringLiteral("REVENUIMPOSABLE"), planned.gross);
-    row.insert(QStringLiteral("RETENUEOPERES"), planned.withheld[0]);
-    row.insert(QStringLiteral("RETENUES20"), planned.withheld[1]);
-    row.insert(QStringLiteral("RETENUECONJONCTURELLE"), planned.withheld[2]);
-  } else {
-    const CreationMapping& mapping = *creationMapping(planned.type);
-    row.insert(QStringLiteral("RAISONSOCIALE"), party.nom);
-    row.insert(QStringLiteral("ACTIVITE"), party.activite);
-    row.insert(QStringLiteral("PHYSIQUEMORALE"), party.physiqueMorale);
-    row.insert(mapping.gross, planned.gross);
-    row.insert(mapping.withheld, planned.withheld[0]);
-    row.insert(QStringLiteral("TAUXRETENUE"), planned.rate);
-    if (!mapping.rate.isEmpty()) row.insert(mapping.rate, planned.rate);
-    if (mapping.kind == AmountKind::FromLines)
-      row.insert(QStringLiteral("TYPEMONTANTSERVIS"),
-                 planned.kind.isEmpty() ? QStringLiteral("6") : planned.kind);
-    else if (mapping.kind == AmountKind::Required)
-      row.insert(QStringLiteral("TYPEMONTANTSERVIS"), planned.kind);
-    for (const FixedValue& value : mapping.fixed) row.insert(value.column, value.value);
+    set(QStringLiteral("NOMPRENOM"), party.nom);
+    set(QStringLiteral("EMPLOIOCCUPE"), party.activite);
+    set(QStringLiteral("REVENUIMPOSABLE"), planned.gross);
+    set(QStringLiteral("RETENUEOPERES"), planned.withheld[0]);
+    set(QStringLiteral("RETENUES20"), planned.withheld[1]);
+    set(QStringLiteral("RETENUECONJONCTURELLE"), planned.withheld[2]);
+    return;
   }
-  annexes::applyVerification(annex, row);
-  return row;
+  const CreationMapping& mapping = *creationMapping(planned.type);
+  set(QStringLiteral("RAISONSOCIALE"), party.nom);
+  set(QStringLiteral("ACTIVITE"), party.activite);
+  set(QStringLiteral("PHYSIQUEMORALE"), party.physiqueMorale);
+  set(mapping.gross, planned.gross);
+  set(mapping.withheld, planned.withheld[0]);
+  set(QStringLiteral("TAUXRETENUE"), planned.rate);
+  if (!mapping.rate.isEmpty()) set(mapping.rate, planned.rate);
+  if (mapping.kind == AmountKind::FromLines)
+    set(QStringLiteral("TYPEMONTANTSERVIS"),
+        planned.kind.isEmpty() ? QStringLiteral("6") : planned.kind);
+  else if (mapping.kind == AmountKind::Required)
+    set(QStringLiteral("TYPEMONTANTSERVIS"), planned.kind);
+  for (const FixedValue& value : mapping.fixed) set(value.column, value.value);
 }
+
+// The new rows of one annex, each made as its values in the order of the table's columns: what
+// is the same for every row (the new row's defaults, the places of the columns, those of the
+// verification) is resolved once.
+class AnnexRows {
+ public:
+  AnnexRows(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex, const Scope& scope)
+      : annex_(annex), writer_(db, annex), next_(RecordStore(db).nextNumber(annex.table, scope)) {
+    QStringList names;
+    for (const ColumnInfo& column : writer_.columns()) {
+      places_.insert(column.name, names.size());
+      names << column.name;
+    }
+    const Row newRow = newAnnexRow(annex, scope);
+    for (const QString& name : names) newRow_ << newRow.value(name);
+    verification_ = annexes::verificationProgram(annex).placesIn(names);
+  }
+
+  // Queues the row of the plan entry under the annex's next order number, which it returns.
+  int queue(const PlannedRow& planned) {
+    QVariantList values = newRow_;
+    const auto set = [&](const QString& column, const QVariant& value) {
+      values[place(column)] = value;
+    };
+    fillAnnexRow(planned, set);
+    annexes::verificationProgram(annex_).applyTo(values, verification_);
+    set(QStringLiteral("NUMEROORDRE"), next_);
+    writer_.queue(std::move(values),
+                  QStringLiteral("%1, type %2").arg(label(planned.beneficiary)).arg(planned.type));
+    return next_++;
+  }
+
+  void flush() { writer_.flush(); }
+
+ private:
+  qsizetype place(const QString& column) const {
+    const auto it = places_.constFind(column);
+    if (it == places_.cend())
+      throw Error(QStringLiteral("Table %1 : colonne inconnue %2.").arg(annex_.table, column));
+    return *it;
+  }
+
+  const annexes::AnnexDescriptor& annex_;
+  AnnexWriter writer_;
+  int next_;
+  QHash<QString, qsizetype> places_;
+  QVariantList newRow_;
+  std::vector<qsizetype> verification_;
+};
+
+}  // namespace
 
 CreationPlan planCreation(const QSqlDatabase& db, const ActiveCompany& company, const QDate& from,
                           const QDate& to) {
@@ -239,6 +291,8 @@ CreationPlan planCreation(const QSqlDatabase& db, const ActiveCompany& company, 
   plan.company = company;
   plan.from = from;
   plan.to = to;
+  // Every read of the plan in one transaction of its own, which writes nothing.
+  const Transaction reads(db);
   plan.previous = transfersMeeting(db, company.scope(), from, to);
   if (from.year() != company.Exercice.toInt() || to.year() != company.Exercice.toInt())
     plan.warnings << QStringLiteral("La période du %1 au %2 déborde de l'exercice %3.")
@@ -246,32 +300,31 @@ CreationPlan planCreation(const QSqlDatabase& db, const ActiveCompany& company, 
 
   // Ordered so that a group is a run of rows and its last row is the latest line by date, then
   // by operation number. The third party is read as it stands now; none when it was deleted.
-  QSqlQuery query = runQuery(
-      db,
-      QStringLiteral(
-          "SELECT L.NUMERO, L.CODE, L.TYPERETENUE, L.MONTANTBRUT, L.MONTANTRETENUE, L.TAUX, "
-          "L.TYPEMONTANTS, T.CODE, T.TYPEIDENTIFIANT, T.IDENTIFIANT, T.NOMBENEFICIAIRE, "
-          "T.ADRESSE, T.ACTIVITE, T.PHYSIQUEMORALE "
-          "FROM RTENUEALASOURCE L LEFT JOIN TIERS T ON T.CODE = L.CODE "
-          "WHERE L.CODESOCIETE = :codesociete AND L.EXERCICE = :exercice "
-          "AND L.DATERETENUE >= :datedu AND L.DATERETENUE < :apres "
-          "ORDER BY L.CODE, L.TYPERETENUE, L.DATERETENUE, L.NUMERO"),
-      scopeParameters(company.scope(),
-                      {{QStringLiteral("datedu"), QDateTime(from, QTime(0, 0))},
-                       {QStringLiteral("apres"), QDateTime(to.addDays(1), QTime(0, 0))}}));
-  const QSqlRecord record = query.record();
-  const auto text = [&](int i) { return fieldValue(query, record, i).toString(); };
+  // A year of lines is read by position through the client library, in the plan's own
+  // transaction (one snapshot for every read of the plan).
+  client::PreparedRead lines(
+      db, QStringLiteral(
+              "SELECT L.NUMERO, L.CODE, L.TYPERETENUE, L.MONTANTBRUT, L.MONTANTRETENUE, L.TAUX, "
+              "L.TYPEMONTANTS, T.CODE, T.TYPEIDENTIFIANT, T.IDENTIFIANT, T.NOMBENEFICIAIRE, "
+              "T.ADRESSE, T.ACTIVITE, T.PHYSIQUEMORALE "
+              "FROM RTENUEALASOURCE L LEFT JOIN TIERS T ON T.CODE = L.CODE "
+              "WHERE L.CODESOCIETE = ? AND L.EXERCICE = ? "
+              "AND L.DATERETENUE >= ? AND L.DATERETENUE < ? "
+              "ORDER BY L.CODE, L.TYPERETENUE, L.DATERETENUE, L.NUMERO"));
+  lines.execute({company.scope().codeSociete, company.scope().exercice,
+                 QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
+  const auto text = [&](int i) { return lines.value(i).toString(); };
 
   Planner planner(plan);
   std::optional<Group> group;
   int lastCode = 0;
   bool anyCode = false;
-  while (nextRecord(query)) {
+  while (lines.next()) {
     ++plan.linesRead;
-    const int operation = query.value(0).toInt();
-    const int code = query.value(1).toInt();
-    const int type = query.value(2).toInt();
-    if (query.value(7).isNull()) {
+    const int operation = lines.value(0).toInt();
+    const int code = lines.value(1).toInt();
+    const int type = lines.value(2).toInt();
+    if (lines.value(7).isNull()) {
       plan.missingThirdParties.append({operation, code, type});
       continue;
     }
@@ -287,9 +340,9 @@ CreationPlan planCreation(const QSqlDatabase& db, const ActiveCompany& company, 
       group->party = {code, text(8), text(9), text(10), text(11), text(12), text(13)};
       group->type = type;
     }
-    group->gross += query.value(3).toDouble();
-    group->withheld += query.value(4).toDouble();
-    group->rate = query.value(5);
+    group->gross += lines.value(3).toDouble();
+    group->withheld += lines.value(4).toDouble();
+    group->rate = lines.value(5);
     group->kind = text(6).trimmed();
     group->operations.append(operation);
     if (group->kind.isEmpty()) group->withoutKind.append(operation);
@@ -307,24 +360,14 @@ CreationResult applyCreation(const QSqlDatabase& db, const CreationPlan& plan) {
   const Scope scope = plan.company.scope();
   Transaction transaction(db);
   {
-    std::array<int, 7> next{};
-    std::array<std::unique_ptr<AnnexWriter>, 7> writers;
-    const RecordStore store(db);
+    std::array<std::unique_ptr<AnnexRows>, 7> writers;
     for (const PlannedRow& planned : plan.rows) {
-      const annexes::AnnexDescriptor& annex = annexes::annex(planned.annex);
-      const int i = planned.annex - 1;
-      if (!writers[i]) {
-        writers[i] = std::make_unique<AnnexWriter>(db, annex);
-        next[i] = store.nextNumber(annex.table, scope);
-      }
-      Row row = plannedAnnexRow(planned, scope);
-      row.insert(QStringLiteral("NUMEROORDRE"), next[i]);
-      writers[i]->queue(
-          row, QStringLiteral("%1, type %2").arg(label(planned.beneficiary)).arg(planned.type));
-      result.numbers[i].append(next[i]++);
+      std::unique_ptr<AnnexRows>& rows = writers[size_t(planned.annex - 1)];
+      if (!rows) rows = std::make_unique<AnnexRows>(db, annexes::annex(planned.annex), scope);
+      result.numbers[size_t(planned.annex - 1)].append(rows->queue(planned));
     }
-    for (const std::unique_ptr<AnnexWriter>& writer : writers)
-      if (writer) writer->flush();
+    for (const std::unique_ptr<AnnexRows>& rows : writers)
+      if (rows) rows->flush();
   }
   recordTransfer(db, scope, plan.from, plan.to, int(plan.rows.size()));
   transaction.commit();

@@ -35,9 +35,6 @@ struct PlannedRow {
   QString kind;  // kind of amount of the last line, empty when none
 };
 
-// The annex row of a plan entry, every column but NUMEROORDRE, as the verification would leave it.
-Row plannedAnnexRow(const PlannedRow& planned, const Scope& scope);
-
 // A detail line the creation leaves out.
 struct LeftOutLine {
   int operation = 0;  // NUMERO of the withholding entry

@@ -11,9 +11,6 @@
 namespace sorel::client {
 namespace {
 
-// The SQL dialect of Qt's driver, so that a statement means the same by either path.
-constexpr unsigned short kDriverDialect = SQL_DIALECT_V6;
-
 // A value the driver sends as NULL: besides a null QVariant, a null text or byte array, an
 // invalid date, time or date and time.
 bool sentAsNull(const QVariant& value) {
@@ -51,11 +48,6 @@ void storeScaled(char* data, const QVariant& value, short scale, T whole) {
     store(data, whole);
 }
 
-const QDate& dayZero() {
-  static const QDate day(1858, 11, 17);
-  return day;
-}
-
 ISC_TIME timeOfDay(const QTime& time) {
   return ISC_TIME(QTime(0, 0).msecsTo(time) * 10);
 }
@@ -73,55 +65,77 @@ void storeText(char* data, const QString& text, short length, bool varying) {
   std::memcpy(data, bytes.constData(), size_t(length));
 }
 
+const QDate& dayZero() {
+  static const QDate day(1858, 11, 17);
+  return day;
+}
+
 }  // namespace
 
-PreparedWrite::PreparedWrite(isc_db_handle database, isc_tr_handle transaction,
-                             const QString& sql) {
-  ISC_STATUS_ARRAY status{};
-  isc_dsql_allocate_statement(status, &database, &handle_);
-  check(status);
-  try {
-    const QByteArray utf8 = sql.toUtf8();
-    isc_dsql_prepare(status, &transaction, &handle_, 0, utf8.constData(), kDriverDialect, nullptr);
+QDate dayOf(ISC_DATE days) {
+  return dayZero().addDays(days);
+}
+
+QTime timeOf(ISC_TIME fractions) {
+  return QTime::fromMSecsSinceStartOfDay(int(fractions / 10));
+}
+
+ValueArea::ValueArea(isc_stmt_handle& statement, Side side) {
+  const auto describe = [&] {
+    ISC_STATUS_ARRAY status{};
+    if (side == Side::Parameters)
+      isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, descriptor_);
+    else
+      isc_dsql_describe(status, &statement, SQLDA_VERSION1, descriptor_);
     check(status);
-    inputArea_ = descriptorArea(1, input_);
-    isc_dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
-    check(status);
-    if (input_->sqld > input_->sqln) {
-      inputArea_ = descriptorArea(input_->sqld, input_);
-      isc_dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
-      check(status);
-    }
-    // One buffer for every value, each at an offset aligned for any of the types.
-    std::vector<size_t> offsets;
-    size_t size = 0;
-    for (short i = 0; i < input_->sqld; ++i) {
-      const XSQLVAR& parameter = input_->sqlvar[i];
-      const short type = short(parameter.sqltype & ~1);
-      if (type == SQL_BLOB || type == SQL_ARRAY) fillable_ = false;
-      offsets.push_back(size);
-      size += (size_t(parameter.sqllen) + (type == SQL_VARYING ? sizeof(short) : 0) + 7) & ~7u;
-    }
-    buffer_.assign(std::max<size_t>(size, 1), 0);
-    nullFlags_.assign(size_t(input_->sqld), 0);
-    for (short i = 0; i < input_->sqld; ++i) {
-      input_->sqlvar[i].sqldata = buffer_.data() + offsets[size_t(i)];
-      input_->sqlvar[i].sqlind = &nullFlags_[size_t(i)];
-    }
-  } catch (...) {
-    ISC_STATUS_ARRAY ignored{};
-    isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
-    throw;
+  };
+  area_ = descriptorArea(1, descriptor_);
+  describe();
+  if (descriptor_->sqld > descriptor_->sqln) {
+    area_ = descriptorArea(descriptor_->sqld, descriptor_);
+    describe();
+  }
+  // One buffer for every value, each at an offset aligned for any of the types.
+  std::vector<size_t> offsets;
+  size_t size = 0;
+  for (short i = 0; i < descriptor_->sqld; ++i) {
+    const XSQLVAR& value = descriptor_->sqlvar[i];
+    const short type = short(value.sqltype & ~1);
+    if (type == SQL_BLOB || type == SQL_ARRAY) plain_ = false;
+    offsets.push_back(size);
+    size += (size_t(value.sqllen) + (type == SQL_VARYING ? sizeof(short) : 0) + 7) & ~7u;
+  }
+  buffer_.assign(std::max<size_t>(size, 1), 0);
+  nullFlags_.assign(size_t(descriptor_->sqld), 0);
+  for (short i = 0; i < descriptor_->sqld; ++i) {
+    descriptor_->sqlvar[i].sqldata = buffer_.data() + offsets[size_t(i)];
+    descriptor_->sqlvar[i].sqlind = &nullFlags_[size_t(i)];
   }
 }
 
-PreparedWrite::~PreparedWrite() {
+PreparedHandle::PreparedHandle(isc_db_handle database, isc_tr_handle transaction,
+                               const QString& sql) {
+  ISC_STATUS_ARRAY status{};
+  isc_dsql_allocate_statement(status, &database, &handle_);
+  check(status);
+  const QByteArray utf8 = sql.toUtf8();
+  isc_dsql_prepare(status, &transaction, &handle_, 0, utf8.constData(), kDriverDialect, nullptr);
+  if (!failed(status)) return;
+  ISC_STATUS_ARRAY ignored{};
+  isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
+  check(status);
+}
+
+PreparedHandle::~PreparedHandle() {
   ISC_STATUS_ARRAY ignored{};
   isc_dsql_free_statement(ignored, &handle_, DSQL_drop);
 }
 
-void PreparedWrite::set(qsizetype index, const QVariant& value) {
-  XSQLVAR& parameter = input_->sqlvar[index];
+PreparedWrite::PreparedWrite(isc_db_handle database, isc_tr_handle transaction, const QString& sql)
+    : statement_(database, transaction, sql),
+      input_(std::make_unique<ValueArea>(*statement_, ValueArea::Side::Parameters)) {}
+
+void fill(XSQLVAR& parameter, const QVariant& value) {
   const bool null = sentAsNull(value);
   if ((parameter.sqltype & 1) != 0) {
     *parameter.sqlind = null ? -1 : 0;
@@ -174,7 +188,7 @@ void PreparedWrite::set(qsizetype index, const QVariant& value) {
 
 bool PreparedWrite::execute(isc_tr_handle transaction, QString& engineText) {
   ISC_STATUS_ARRAY status{};
-  isc_dsql_execute(status, &transaction, &handle_, SQLDA_VERSION1, input_);
+  isc_dsql_execute(status, &transaction, &*statement_, SQLDA_VERSION1, input_->descriptor());
   if (!failed(status)) return true;
   engineText = statusText(status);
   return false;

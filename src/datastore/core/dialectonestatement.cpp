@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "datastore/core/clientwrite.h"
 #include "datastore/core/error.h"
 #include "datastore/core/sql.h"
 
@@ -51,16 +52,6 @@ QVariant fixedText(const char* data, int length, int characterSet) {
 QVariant number(qint64 stored, short scale) {
   if (scale == 0) return QVariant::fromValue(stored);
   return double(stored) / std::pow(10.0, -scale);
-}
-
-// Days since 17 November 1858, the engine's day zero.
-QDate dateOf(ISC_DATE days) {
-  return QDate(1858, 11, 17).addDays(days);
-}
-
-// Ten-thousandths of a second since midnight.
-QTime timeOf(ISC_TIME fractions) {
-  return QTime::fromMSecsSinceStartOfDay(int(fractions / 10));
 }
 
 }  // namespace
@@ -227,10 +218,10 @@ QVariant Statement::value(const XSQLVAR& column) {
       return read<double>(data);
     case SQL_TIMESTAMP: {  // the DATE of dialect 1, a day and a time of day
       const auto stamp = read<ISC_TIMESTAMP>(data);
-      return QDateTime(dateOf(stamp.timestamp_date), timeOf(stamp.timestamp_time));
+      return QDateTime(dayOf(stamp.timestamp_date), timeOf(stamp.timestamp_time));
     }
     case SQL_TYPE_DATE:
-      return dateOf(read<ISC_DATE>(data));
+      return dayOf(read<ISC_DATE>(data));
     case SQL_TYPE_TIME:
       return timeOf(read<ISC_TIME>(data));
     case SQL_BOOLEAN:

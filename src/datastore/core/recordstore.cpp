@@ -415,16 +415,36 @@ void BulkWriter::refuseDeletedCompanyOnce(const TableRules& rules, const Row& ro
   }
 }
 
+const QList<ColumnInfo>& BulkWriter::columns() {
+  if (!columns_.isEmpty()) return columns_;
+  columns_ = tableColumns(db_, table_);
+  byName_.resize(columns_.size());
+  std::iota(byName_.begin(), byName_.end(), 0);
+  std::sort(byName_.begin(), byName_.end(),
+            [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
+  batchRows_ = batchRows();
+  // A rule naming a column the table lacks has nothing to write there.
+  const auto place = [&](const QString& name) {
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+      if (columns_[i].name == name) return i;
+    return qsizetype(-1);
+  };
+  const TableRules& rules = RuleBook::forTable(table_);
+  for (const NullDefault& d : rules.nullDefaults)
+    if (const qsizetype i = place(d.column.toUpper()); i >= 0)
+      nullDefaults_.emplace_back(i, d.value);
+  QStringList identity = rules.key;
+  if (const QString company = companyColumnOf(db_, rules); !company.isEmpty()) identity << company;
+  if (rules.numbering) identity << rules.numbering->numberColumn;
+  identity.removeDuplicates();
+  for (const QString& column : identity)
+    if (const qsizetype i = place(column); i >= 0) identity_.push_back(i);
+  return columns_;
+}
+
 QVariantList BulkWriter::checkedValues(Row& row) {
   const TableRules& rules = RuleBook::forTable(table_);
-  if (columns_.isEmpty()) {
-    columns_ = tableColumns(db_, table_);
-    byName_.resize(columns_.size());
-    std::iota(byName_.begin(), byName_.end(), 0);
-    std::sort(byName_.begin(), byName_.end(),
-              [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
-    batchRows_ = batchRows();
-  }
+  columns();
   if (rules.beforePost) rules.beforePost(row);
   refuseWithoutCompany(db_, rules, row, true);
   checkNumber(table_, row);
@@ -459,6 +479,20 @@ void BulkWriter::insert(Row& row) {
   execute(query);
 }
 
+void BulkWriter::checkValues(QVariantList& values) {
+  const TableRules& rules = RuleBook::forTable(table_);
+  columns();
+  for (const auto& [place, value] : nullDefaults_)
+    if (values[place].isNull()) values[place] = value;
+  // The key and the company, which the checks of a row read by name.
+  Row identity;
+  for (const qsizetype place : identity_) identity.insert(columns_[place].name, values[place]);
+  refuseWithoutCompany(db_, rules, identity, true);
+  checkNumber(table_, identity);
+  for (qsizetype i = 0; i < columns_.size(); ++i) checkValue(table_, columns_[i], values[i], true);
+  refuseDeletedCompanyOnce(rules, identity);
+}
+
 void BulkWriter::queue(Row& row, const QString& context) {
   QVariantList values;
   try {
@@ -466,6 +500,19 @@ void BulkWriter::queue(Row& row, const QString& context) {
   } catch (const Error& error) {
     throw RefusedRow(context, error);
   }
+  enqueue(std::move(values), context);
+}
+
+void BulkWriter::queue(QVariantList values, const QString& context) {
+  try {
+    checkValues(values);
+  } catch (const Error& error) {
+    throw RefusedRow(context, error);
+  }
+  enqueue(std::move(values), context);
+}
+
+void BulkWriter::enqueue(QVariantList values, const QString& context) {
   queued_.append({std::move(values), context});
   if (queued_.size() >= batchRows_) flush();
 }
@@ -544,6 +591,7 @@ QString BulkWriter::batchStatement(qsizetype rows) const {
   QStringList names, parameters, inserts;
   for (const ColumnInfo& column : columns) names << column.name;
   const QString into = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table_, names.join(u','));
+  if (rows == 1) return into + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
   for (qsizetype r = 0; r < rows; ++r) {
     QStringList values;
     for (qsizetype c = 0; c < columns.size(); ++c) {
@@ -560,6 +608,10 @@ QString BulkWriter::batchStatement(qsizetype rows) const {
 }
 
 qsizetype BulkWriter::batchRows() const {
+  // Through the client library, in the caller's Transaction, each row goes at once by the plain
+  // insert: the engine runs it for less than its share of a block (whose variables it converts
+  // once more) and prepares it in a fraction of the time. Blocks spare the driver's binding.
+  if (transactionHandle(db_) != 0 && attachmentHandle(db_) != 0) return 1;
   // Bytes of one row's parameters: four per character of text (UTF-8), eight per other value,
   // two for its null flag.
   qsizetype bytes = 0;

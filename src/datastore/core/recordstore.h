@@ -105,7 +105,13 @@ class BulkWriter {
   // refuses throws, from queue() or flush(), RefusedRow: the Error insert() would, its message
   // after "`context` : ".
   void queue(Row& row, const QString& context);
+  // The same for a row given as its values in the order of columns() (a column the row lacks,
+  // null), for a table whose only rule before a post is its null defaults: the row is never
+  // made a map of names.
+  void queue(QVariantList values, const QString& context);
   void flush();
+  // The table's columns, in order.
+  const QList<ColumnInfo>& columns();
 
   // The values a set-based write gives the table's columns: each assignment with the table's
   // null default of its column applied (unless it is never null), and every other column that
@@ -134,11 +140,16 @@ class BulkWriter {
   // The before-post rules and the checks of a row about to be inserted; the row's values in the
   // order of the table's columns.
   QVariantList checkedValues(Row& row);
+  // The null defaults and the checks of a row given as its values, in place.
+  void checkValues(QVariantList& values);
+  // The row's values and what they are, queued; the batch written when full.
+  void enqueue(QVariantList values, const QString& context);
   void refuseDeletedCompanyOnce(const TableRules& rules, const Row& row);
-  // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs.
+  // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs, or for one row
+  // the plain INSERT.
   QString batchStatement(qsizetype rows) const;
   // The rows of the table a batch holds at most, its parameters staying well within the
-  // engine's limit on one statement's input.
+  // engine's limit on one statement's input; one when the rows go through the client library.
   qsizetype batchRows() const;
 
   struct Queued {
@@ -157,10 +168,12 @@ class BulkWriter {
   QSqlDatabase db_;
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;
-  QSet<QString> liveCompanies_;    // companies found not deleted in this writer's transaction
-  QList<ColumnInfo> columns_;      // of the table, in order: those of the queued values
-  std::vector<qsizetype> byName_;  // indexes of columns_ in the order of their names
-  qsizetype batchRows_ = 1;        // rows of a full batch
+  QSet<QString> liveCompanies_;  // companies found not deleted in this writer's transaction
+  QList<ColumnInfo> columns_;    // of the table, in order: those of the queued values
+  std::vector<std::pair<qsizetype, QVariant>> nullDefaults_;  // by place in columns_
+  std::vector<qsizetype> identity_;  // places of the key and company columns in columns_
+  std::vector<qsizetype> byName_;    // indexes of columns_ in the order of their names
+  qsizetype batchRows_ = 1;          // rows of a full batch
   QList<Queued> queued_;
   QHash<qsizetype, QString> batchStatements_;  // by number of rows
   // Inside the caller's Transaction the batches go through the client library, their values

@@ -5,13 +5,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <atomic>
 #include <thread>
 
 #include "datastore/core/activecompany.h"
+#include "datastore/core/clientread.h"
 #include "datastore/core/companyrecords.h"
 #include "datastore/core/configuration.h"
 #include "datastore/core/error.h"
@@ -1019,6 +1022,69 @@ TEST_F(RecordsTest, ACommandInOneTransactionIsAllOrNothing) {
   } catch (const Error&) {
   }
   EXPECT_EQ(scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM TIERS")).toInt(), 0);
+}
+
+// The rows of a long read come through the client library by position: the values are those
+// QSqlQuery gives, and the read runs in the connection's open transaction, whose own rows it sees.
+TEST_F(RecordsTest, RowsReadByPositionAreThoseOfTheDriverInTheSameTransaction) {
+  runQuery(base.db(), QStringLiteral("CREATE TABLE EDGES (N INTEGER, SMALL NUMERIC(4, 2), "
+                                     "MIDDLE NUMERIC(9, 3), WHOLE SMALLINT, D DOUBLE PRECISION, "
+                                     "FIXED CHAR(3), FREE VARCHAR(10), JOUR TIMESTAMP)"));
+  const QString select = QStringLiteral(
+      "SELECT N, SMALL, MIDDLE, WHOLE, D, FIXED, FREE, JOUR, MIDDLE * SMALL, "
+      "N > 1 FROM EDGES WHERE N >= ? ORDER BY N");
+  Transaction transaction(base.db());
+  const QString insert = QStringLiteral("INSERT INTO EDGES VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  for (const QVariantList& row : QList<QVariantList>{
+           {1, {}, {}, {}, {}, {}, {}, {}},
+           {2, 12.34, -1234.567, -7, 0.1, QString(), QString(), QDateTime(QDate(1858, 11, 17), {})},
+           {3, -0.05, 0.001, 0, -1e-300, QStringLiteral("é😀"), QStringLiteral("Œuvre ğ"),
+            QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58, 999))},
+           {4, 0, 999999.999, 32767, 1234567.891, QStringLiteral("A"), QStringLiteral(" b "),
+            QDateTime(QDate(2024, 2, 29), QTime(0, 0, 1))}}) {
+    QSqlQuery query(base.db());
+    ASSERT_TRUE(query.prepare(insert));
+    for (const QVariant& value : row) query.addBindValue(value);
+    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+  }
+  QSqlQuery expected(base.db());
+  ASSERT_TRUE(expected.prepare(select)) << expected.lastError().text().toStdString();
+  expected.addBindValue(1);
+  ASSERT_TRUE(expected.exec());
+  const QSqlRecord record = expected.record();
+  client::PreparedRead read(base.db(), select);
+  read.execute({1});
+  ASSERT_EQ(read.columns(), record.count());
+  int rows = 0;
+  while (expected.next()) {
+    ASSERT_TRUE(read.next()) << "ligne " << rows + 1;
+    ++rows;
+    for (int i = 0; i < record.count(); ++i) {
+      const QVariant driver = fieldValue(expected, record, i);
+      const QVariant direct = read.value(i);
+      const std::string place =
+          QStringLiteral("ligne %1, colonne %2").arg(rows).arg(record.fieldName(i)).toStdString();
+      EXPECT_EQ(direct.metaType(), driver.metaType()) << place;
+      EXPECT_EQ(direct.isNull(), driver.isNull()) << place;
+      EXPECT_EQ(direct, driver) << place << " : " << direct.toString().toStdString() << " / "
+                                << driver.toString().toStdString();
+    }
+  }
+  EXPECT_FALSE(read.next());
+  EXPECT_EQ(rows, 4);
+  // Run again with other parameters, it reads from the start.
+  read.execute({4});
+  ASSERT_TRUE(read.next());
+  EXPECT_EQ(read.value(0), QVariant(4));
+  EXPECT_FALSE(read.next());
+}
+
+TEST_F(RecordsTest, AReadByPositionNeedsAnOpenTransaction) {
+  EXPECT_THROW(client::PreparedRead(base.db(), QStringLiteral("SELECT 1 FROM RDB$DATABASE")),
+               Error);
+  Transaction transaction(base.db());
+  EXPECT_THROW(client::PreparedRead(base.db(), QStringLiteral("SELECT NOPE FROM RDB$DATABASE")),
+               Error);
 }
 
 }  // namespace
