@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build ccache
   qt6-base-dev libqt6sql6-ibase libgl1-mesa-dev
   firebird3.0-server-core libfbclient2 firebird-dev
-  libfreexl-dev libminizip-dev libxlsxwriter-dev
+  libfreexl-dev libminizip-dev libxlsxwriter-dev libssl-dev
   fonts-dejavu-core iso-codes python3
 )
 if [ "${1:-}" != run ]; then

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
 
 #include "datastore/core/recordstore.h"
 #include "datastore/core/scope.h"
@@ -46,8 +47,17 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
+RowsFingerprint::RowsFingerprint() {
+  if (!hash_ || EVP_DigestInit_ex(hash_.get(), EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("SHA-256 unavailable");
+}
+
+void RowsFingerprint::hash(QByteArrayView bytes) {
+  EVP_DigestUpdate(hash_.get(), bytes.data(), size_t(bytes.size()));
+}
+
 void RowsFingerprint::startAnnex() {
-  hash_.addData(QByteArrayView("\x1e"));
+  hash(QByteArrayView("\x1e"));
   previous_.clear();
 }
 
@@ -84,11 +94,20 @@ void RowsFingerprint::addRow(const AnnexRowCursor& row) {
     row_.append('\x1f');
   }
   row_.append('\n');
-  hash_.addData(row_);
+  hash(row_);
 }
 
 QString RowsFingerprint::result() const {
-  return QString::fromLatin1(hash_.result().toHex());
+  // Finished on a copy, so that more rows can still be added.
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> end(EVP_MD_CTX_new(),
+                                                                    EVP_MD_CTX_free);
+  QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+  unsigned int size = 0;
+  if (!end || EVP_MD_CTX_copy_ex(end.get(), hash_.get()) != 1 ||
+      EVP_DigestFinal_ex(end.get(), reinterpret_cast<unsigned char*>(digest.data()), &size) != 1)
+    throw std::runtime_error("SHA-256 unavailable");
+  digest.truncate(int(size));
+  return QString::fromLatin1(digest.toHex());
 }
 
 QString annexesFingerprint(const QSqlDatabase& db, const Scope& scope) {

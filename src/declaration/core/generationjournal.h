@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,7 @@ class AnnexRowCursor;
 // them, so a walk made for another purpose can take it on the way.
 class RowsFingerprint {
  public:
+  RowsFingerprint();
   void startAnnex();
   // Adds the cursor's current row, every column in table order.
   void addRow(const AnnexRowCursor& row);
@@ -36,7 +39,11 @@ class RowsFingerprint {
   };
   void appendText(const QVariant& value, Column& column);
 
-  QCryptographicHash hash_{QCryptographicHash::Sha256};
+  void hash(QByteArrayView bytes);
+
+  // OpenSSL's SHA-256 uses the processor's SHA instructions: ten times Qt's on a generation,
+  // which hashes every value of every row.
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> hash_{EVP_MD_CTX_new(), EVP_MD_CTX_free};
   QByteArray row_;                // the bytes of the row being added
   std::vector<Column> previous_;  // per column, since the annex began
 };

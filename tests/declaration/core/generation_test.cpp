@@ -53,6 +53,20 @@ TEST(DeclarationGolden, GeneratedFilesMatchTheExpectedOnes) {
         << stdErr.toStdString();
     EXPECT_EQ(stdOut.trimmed(), kGenerationDone);
 
+    // The journal's fingerprint of the rows: a base keeps the ones earlier versions recorded,
+    // so the way it is taken never changes.
+    QSqlQuery journal =
+        runQuery(database.db(), QStringLiteral("SELECT EMPREINTE FROM DECLARATIONDEPOT"));
+    ASSERT_TRUE(journal.next());
+    const QString fingerprintFile = folder.filePath(QStringLiteral("fingerprint"));
+    if (regenerating()) {
+      QFile file(fingerprintFile);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(journal.value(0).toString().toLatin1() + '\n');
+    }
+    EXPECT_EQ(journal.value(0).toString(),
+              QString::fromLatin1(contents(fingerprintFile)).trimmed());
+
     const QString expected = folder.filePath(QStringLiteral("expected"));
     if (regenerating()) {
       QDir(expected).removeRecursively();
