@@ -85,7 +85,10 @@ class Journal {
         lastFiled_(prepareQuery(
             db, QStringLiteral("SELECT ACTION, EMPREINTE FROM TEJCERTIFICAT WHERE CODESOCIETE = "
                                ":code AND ANNEE = :year AND MOIS = :month AND REFERENCE = "
-                               ":reference ORDER BY NUMERODEPOT DESC ROWS 1"))) {}
+                               ":reference ORDER BY NUMERODEPOT DESC ROWS 1"))) {
+    for (auto it = key_.cbegin(); it != key_.cend(); ++it)
+      lastFiled_.bindValue(u':' + it.key(), it.value());
+  }
 
   const QList<Filing>& filings() const { return filings_; }
 
@@ -94,9 +97,8 @@ class Journal {
   // fingerprint.
   QString pendingAction(const Certificate& certificate, QString& print) {
     print = fingerprint(certificate);
-    QVariantMap key = key_;
-    key.insert(QStringLiteral("reference"), certificate.reference);
-    runQuery(lastFiled_, key);
+    if (filings_.isEmpty()) return QStringLiteral("A");  // a first filing: nothing to look up
+    runQuery(lastFiled_, {{QStringLiteral("reference"), certificate.reference}});
     const bool live =
         nextRecord(lastFiled_) && lastFiled_.value(0).toString().trimmed() != QLatin1String("C");
     const QString filed = live ? lastFiled_.value(1).toString() : QString();
@@ -106,12 +108,14 @@ class Journal {
   }
 
   int cancelledCount() const {
+    if (filings_.isEmpty()) return 0;
     return scalar(db_, QStringLiteral("SELECT COUNT(*) ") + kGone, goneParameters()).toInt();
   }
 
   // The references the platform holds that the month no longer has, in order.
   QStringList cancelled() const {
     QStringList gone;
+    if (filings_.isEmpty()) return gone;
     QSqlQuery query =
         runQuery(db_, QStringLiteral("SELECT J.REFERENCE ") + kGone + QStringLiteral(" ORDER BY 1"),
                  goneParameters());

@@ -1,3 +1,5 @@
--- The TEJ journal is looked up by certificate: what the platform last received for one
--- reference of a month, and the references it holds that the month no longer has.
-CREATE INDEX IX_TEJCERTIFICAT_REFERENCE ON TEJCERTIFICAT (CODESOCIETE, ANNEE, MOIS, REFERENCE);
+-- The TEJ journal is looked up by certificate: the last line of one reference of a month (the
+-- index read from its end, without a sort) and the references it holds that the month no longer
+-- has.
+CREATE DESCENDING INDEX IX_TEJCERTIFICAT_REFERENCE ON TEJCERTIFICAT (CODESOCIETE, ANNEE, MOIS,
+  REFERENCE, NUMERODEPOT);
