@@ -411,6 +411,58 @@ TEST(TejJournal, WhatTheMonthNoLongerHasIsCancelledAndNothingElse) {
   }
 }
 
+// The journal is looked up a batch of certificates at a time: changes on either side of a batch's
+// end, and in a batch left partly filled, are each found once and in the month's order.
+TEST(TejJournal, ChangesAreFoundAcrossAMonthOfManyCertificates) {
+  TestDatabase base;
+  addFixture(base.db());
+  const QSqlDatabase db = base.db();
+  RecordStore store(db);
+  {
+    Transaction transaction(db);
+    for (int number = 5; number <= 154; ++number)
+      addOperation(store, number, 10 + number % 3, day(2026, 3, 1 + number % 28),
+                   {{4, 100.0 + number, 10.0}});
+    transaction.commit();
+  }
+  QTemporaryDir folder;
+  ASSERT_EQ(fileMonth(db, kCompany, 2026, 3, 0, folder.path()).files.size(), 1);
+  EXPECT_FALSE(monthState(db, kCompany, 2026, 3).pending(1));
+
+  // Certificates 2026-1 to 2026-3, then operation n at place n - 2: 2026-65 ends the first batch,
+  // 2026-66 opens the second, 2026-130 the third, where 2026-154 is among the last.
+  const QStringList changed{QStringLiteral("2026-65"), QStringLiteral("2026-66"),
+                            QStringLiteral("2026-130"), QStringLiteral("2026-154")};
+  for (const QString& reference : changed) {
+    const Row key{{QStringLiteral("CODESOCIETE"), kCompany},
+                  {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
+                  {QStringLiteral("NUMERO"), reference.section(u'-', 1).toInt()},
+                  {QStringLiteral("TYPERETENUE"), 4}};
+    Row line = store.fetch(QStringLiteral("RTENUEALASOURCE"), key);
+    line.insert(QStringLiteral("MONTANTBRUT"), 1000.0);
+    line.insert(QStringLiteral("MONTANTRETENUE"), 100.0);
+    store.post(QStringLiteral("RTENUEALASOURCE"), line, key);
+  }
+  store.remove(QStringLiteral("RTENUEALASOURCE"),
+               {{QStringLiteral("CODESOCIETE"), kCompany},
+                {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
+                {QStringLiteral("NUMERO"), 100},
+                {QStringLiteral("TYPERETENUE"), 4}});
+
+  const MonthState counted = monthState(db, kCompany, 2026, 3);
+  EXPECT_EQ(std::tuple(counted.toAdd, counted.toModify, counted.toCancel),
+            std::tuple(0, int(changed.size()), 1));
+  QTemporaryDir next;
+  const FilingResult rectifying = fileMonth(db, kCompany, 2026, 3, -1, next.path());
+  ASSERT_EQ(rectifying.files.size(), 1);
+  QString error;
+  const XmlNode root = parseXml(contents(rectifying.files[0]), &error);
+  EXPECT_EQ(referencesIn(root, QStringLiteral("ModifierCertificats")), changed);
+  EXPECT_EQ(referencesIn(root, QStringLiteral("AnnulerCertificats")),
+            QStringList{QStringLiteral("2026-100")});
+  EXPECT_FALSE(monthState(db, kCompany, 2026, 3).pending(1));
+}
+
 TEST(TejCheck, EveryProblemNamesItsPlaceAndField) {
   TestDatabase base;
   addFixture(base.db());

@@ -1,5 +1,3 @@
--- The TEJ journal is looked up by certificate: the last line of one reference of a month (the
--- index read from its end, without a sort) and the references it holds that the month no longer
--- has.
-CREATE DESCENDING INDEX IX_TEJCERTIFICAT_REFERENCE ON TEJCERTIFICAT (CODESOCIETE, ANNEE, MOIS,
-  REFERENCE, NUMERODEPOT);
+-- The TEJ journal is looked up by certificate: the lines of some references of a month, and the
+-- references it holds that the month no longer has.
+CREATE INDEX IX_TEJCERTIFICAT_REFERENCE ON TEJCERTIFICAT (CODESOCIETE, ANNEE, MOIS, REFERENCE);
