@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,59 +73,38 @@ const QString kGone = QStringLiteral(
     "1000, 0) <> 0 OR ROUND(COALESCE(P.RETENUE, 0) * 1000, 0) + ROUND(COALESCE(P.RETENUE20, 0) "
     "* 1000, 0) <> 0 OR ROUND(COALESCE(P.CONTRIBUTIONSOCIALE, 0) * 1000, 0) <> 0))");
 
-// A certificate as the platform's copy sees it, with its fingerprint: action "A" never filed (or
-// cancelled since), "M" filed and changed since, empty when the platform holds it as it is.
-using Classified =
-    std::function<void(const Certificate&, const QString& action, const QString& print)>;
-
 // The journal of the month, looked up by the engine rather than held: its filings, what the
-// platform last received for each certificate (one prepared look-up for a batch of
-// references) and what it holds that the month no longer has (one query).
+// platform last received for a reference (one prepared look-up per certificate) and what it
+// holds that the month no longer has (one query).
 class Journal {
  public:
   Journal(const QSqlDatabase& db, const QString& codeSociete, int year, int month)
-      : db_(db), key_(monthKey(codeSociete, year, month)), filings_(readFilings(db, key_)) {
-    QStringList places;
-    for (int i = 0; i < kBatch; ++i) places << QStringLiteral(":r%1").arg(i);
-    lastFiled_ = prepareQuery(
-        db, QStringLiteral("SELECT REFERENCE, ACTION, EMPREINTE FROM TEJCERTIFICAT WHERE "
-                           "CODESOCIETE = :code AND ANNEE = :year AND MOIS = :month AND "
-                           "REFERENCE IN (%1) ORDER BY REFERENCE, NUMERODEPOT")
-                .arg(places.join(QStringLiteral(", "))));
+      : db_(db),
+        key_(monthKey(codeSociete, year, month)),
+        filings_(readFilings(db, key_)),
+        lastFiled_(prepareQuery(
+            db, QStringLiteral("SELECT ACTION, EMPREINTE FROM TEJCERTIFICAT WHERE CODESOCIETE = "
+                               ":code AND ANNEE = :year AND MOIS = :month AND REFERENCE = "
+                               ":reference ORDER BY NUMERODEPOT DESC ROWS 1"))) {
     for (auto it = key_.cbegin(); it != key_.cend(); ++it)
       lastFiled_.bindValue(u':' + it.key(), it.value());
   }
 
   const QList<Filing>& filings() const { return filings_; }
 
-  // Hands the certificate to `each` with what it is to the platform's copy, in the order given:
-  // once its batch is full, or at `flush`.
-  void classify(const Certificate& certificate, const Classified& each) {
-    batch_ << certificate;
-    if (batch_.size() == kBatch) flush(each);
-  }
-
-  void flush(const Classified& each) {
-    const QHash<QString, QString> live = liveIn(batch_);
-    for (const Certificate& c : std::as_const(batch_)) {
-      const QString print = fingerprint(c);
-      const auto filed = live.constFind(c.reference);
-      if (filed == live.constEnd())
-        each(c, QStringLiteral("A"), print);
-      else
-        each(c, filed.value() == print ? QString() : QStringLiteral("M"), print);
-    }
-    batch_.clear();
-  }
-
-  // Reads the month (readMonth) and hands on each certificate as `classify` does.
-  MonthCertificates readPending(const Classified& each) {
-    MonthCertificates month = readMonth(db_, key_.value(QStringLiteral("code")).toString(),
-                                        key_.value(QStringLiteral("year")).toInt(),
-                                        key_.value(QStringLiteral("month")).toInt(),
-                                        [&](const Certificate& c) { classify(c, each); });
-    flush(each);
-    return month;
+  // What the certificate is to the platform's copy: "A" never filed (or cancelled since), "M"
+  // filed and changed since, empty when the platform holds it as it is. `print` receives its
+  // fingerprint.
+  QString pendingAction(const Certificate& certificate, QString& print) {
+    print = fingerprint(certificate);
+    if (filings_.isEmpty()) return QStringLiteral("A");  // a first filing: nothing to look up
+    runQuery(lastFiled_, {{QStringLiteral("reference"), certificate.reference}});
+    const bool live =
+        nextRecord(lastFiled_) && lastFiled_.value(0).toString().trimmed() != QLatin1String("C");
+    const QString filed = live ? lastFiled_.value(1).toString() : QString();
+    lastFiled_.finish();
+    if (!live) return QStringLiteral("A");
+    return filed == print ? QString() : QStringLiteral("M");
   }
 
   int cancelledCount() const {
@@ -157,36 +134,13 @@ class Journal {
     return parameters;
   }
 
-  // The references of the certificates the platform holds -> the fingerprint it received.
-  QHash<QString, QString> liveIn(const QList<Certificate>& certificates) {
-    QHash<QString, QString> live;
-    if (filings_.isEmpty() || certificates.isEmpty()) return live;  // nothing filed yet
-    QVariantMap references;
-    for (int i = 0; i < kBatch; ++i)
-      references.insert(QStringLiteral("r%1").arg(i),
-                        i < certificates.size() ? QVariant(certificates[i].reference)
-                                                : QVariant(QMetaType::fromType<QString>()));
-    runQuery(lastFiled_, references);
-    while (nextRecord(lastFiled_)) {  // each reference's lines in order: its last one stays
-      const QString reference = lastFiled_.value(0).toString().trimmed();
-      if (lastFiled_.value(1).toString().trimmed() == QLatin1String("C"))
-        live.remove(reference);
-      else
-        live.insert(reference, lastFiled_.value(2).toString());
-    }
-    lastFiled_.finish();
-    return live;
-  }
-
-  static constexpr int kBatch = 64;
   QSqlDatabase db_;
   QVariantMap key_;
   QList<Filing> filings_;
   QSqlQuery lastFiled_;
-  QList<Certificate> batch_;  // read, not yet handed on
 };
 
-// Counts a certificate under what it is to the platform's copy.
+// Counts a certificate under what it is to the platform's copy (see Journal::pendingAction).
 void countPending(const QString& action, MonthState& state) {
   if (action == QLatin1String("A")) ++state.toAdd;
   if (action == QLatin1String("M")) ++state.toModify;
@@ -317,13 +271,13 @@ MonthState monthState(const QSqlDatabase& db, const MonthCertificates& month) {
   MonthState state;
   state.deadline = deadline(month.year, month.month);
   state.filings = journal.filings();
-  const Classified keep = [&](const Certificate& c, const QString& action, const QString&) {
+  for (const Certificate& c : month.certificates) {
+    QString print;
+    const QString action = journal.pendingAction(c, print);
     countPending(action, state);
     if (action == QLatin1String("A")) state.added << c;
     if (action == QLatin1String("M")) state.modified << c;
-  };
-  for (const Certificate& c : month.certificates) journal.classify(c, keep);
-  journal.flush(keep);
+  }
   state.cancelled = journal.cancelled();
   state.toCancel = int(state.cancelled.size());
   return state;
@@ -335,10 +289,10 @@ MonthState monthState(const QSqlDatabase& db, const QString& codeSociete, int ye
   MonthState state;
   state.deadline = deadline(year, month);
   state.filings = journal.filings();
-  MonthCertificates read =
-      journal.readPending([&](const Certificate&, const QString& action, const QString&) {
-        countPending(action, state);
-      });
+  MonthCertificates read = readMonth(db, codeSociete, year, month, [&](const Certificate& c) {
+    QString print;
+    countPending(journal.pendingAction(c, print), state);
+  });
   state.toCancel = journal.cancelledCount();
   if (checked) *checked = std::move(read);
   return state;
@@ -430,7 +384,9 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
       header.month = month;
       output.writer = std::make_unique<FileWriter>(output.file.get(), header);
     }
-    journal.readPending([&](const Certificate& c, const QString& action, const QString& print) {
+    readMonth(db, codeSociete, year, month, [&](const Certificate& c) {
+      QString print;
+      const QString action = journal.pendingAction(c, print);
       const bool adding = action == QLatin1String("A");
       if (action.isEmpty() || !outputs[adding ? 0 : 1]) return;
       Output& output = *outputs[adding ? 0 : 1];

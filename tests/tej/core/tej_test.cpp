@@ -411,8 +411,8 @@ TEST(TejJournal, WhatTheMonthNoLongerHasIsCancelledAndNothingElse) {
   }
 }
 
-// The journal is looked up a batch of certificates at a time: changes on either side of a batch's
-// end, and in a batch left partly filled, are each found once and in the month's order.
+// A month of many certificates: changes spread over it, the first and the last among them, are
+// each found once and in the month's order.
 TEST(TejJournal, ChangesAreFoundAcrossAMonthOfManyCertificates) {
   TestDatabase base;
   addFixture(base.db());
@@ -429,25 +429,23 @@ TEST(TejJournal, ChangesAreFoundAcrossAMonthOfManyCertificates) {
   ASSERT_EQ(fileMonth(db, kCompany, 2026, 3, 0, folder.path()).files.size(), 1);
   EXPECT_FALSE(monthState(db, kCompany, 2026, 3).pending(1));
 
-  // Certificates 2026-1 to 2026-3, then operation n at place n - 2: 2026-65 ends the first batch,
-  // 2026-66 opens the second, 2026-130 the third, where 2026-154 is among the last.
-  const QStringList changed{QStringLiteral("2026-65"), QStringLiteral("2026-66"),
+  // Neighbours, one further on and the last operation.
+  const QStringList changed{QStringLiteral("2026-66"), QStringLiteral("2026-67"),
                             QStringLiteral("2026-130"), QStringLiteral("2026-154")};
+  const auto lineOf = [](int number) {
+    return Row{{QStringLiteral("CODESOCIETE"), kCompany},
+               {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
+               {QStringLiteral("NUMERO"), number},
+               {QStringLiteral("TYPERETENUE"), 4}};
+  };
   for (const QString& reference : changed) {
-    const Row key{{QStringLiteral("CODESOCIETE"), kCompany},
-                  {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
-                  {QStringLiteral("NUMERO"), reference.section(u'-', 1).toInt()},
-                  {QStringLiteral("TYPERETENUE"), 4}};
+    const Row key = lineOf(reference.section(u'-', 1).toInt());
     Row line = store.fetch(QStringLiteral("RTENUEALASOURCE"), key);
     line.insert(QStringLiteral("MONTANTBRUT"), 1000.0);
     line.insert(QStringLiteral("MONTANTRETENUE"), 100.0);
     store.post(QStringLiteral("RTENUEALASOURCE"), line, key);
   }
-  store.remove(QStringLiteral("RTENUEALASOURCE"),
-               {{QStringLiteral("CODESOCIETE"), kCompany},
-                {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
-                {QStringLiteral("NUMERO"), 100},
-                {QStringLiteral("TYPERETENUE"), 4}});
+  store.remove(QStringLiteral("RTENUEALASOURCE"), lineOf(100));
 
   const MonthState counted = monthState(db, kCompany, 2026, 3);
   EXPECT_EQ(std::tuple(counted.toAdd, counted.toModify, counted.toCancel),
