@@ -49,29 +49,33 @@ QList<Filing> readFilings(const QSqlDatabase& db, const QVariantMap& key) {
   return filings;
 }
 
-// The journal lines of the month whose reference the platform holds (its last line for the
-// reference is not a cancellation) and the month no longer has: no operation of the month with
-// a detail line under "<exercise>-<number>", no salary of the month under
-// "<year>-S<MM>-<matricule>" with something paid or withheld (what readMonth turns into
-// certificates).
-const QString kGone = QStringLiteral(
+// The journal lines of the month whose reference the platform holds: its last line for the
+// reference is not a cancellation.
+const QString kLive = QStringLiteral(
     "FROM TEJCERTIFICAT J WHERE J.CODESOCIETE = :code AND J.ANNEE = :year AND J.MOIS = :month "
     "AND J.ACTION <> 'C' AND NOT EXISTS (SELECT 1 FROM TEJCERTIFICAT K WHERE K.CODESOCIETE = "
     "J.CODESOCIETE AND K.ANNEE = J.ANNEE AND K.MOIS = J.MOIS AND K.REFERENCE = J.REFERENCE AND "
-    "K.NUMERODEPOT > J.NUMERODEPOT) "
-    "AND NOT EXISTS (SELECT 1 FROM RTENUEALASOURCERECAP R JOIN RTENUEALASOURCE L ON "
-    "L.CODESOCIETE = R.CODESOCIETE AND L.EXERCICE = R.EXERCICE AND L.NUMERO = R.NUMERO WHERE "
-    "J.REFERENCE NOT LIKE '%-S%' AND R.CODESOCIETE = J.CODESOCIETE AND R.EXERCICE = "
-    "SUBSTRING(J.REFERENCE FROM 1 FOR POSITION('-' IN J.REFERENCE) - 1) AND R.NUMERO = CASE "
-    "WHEN J.REFERENCE LIKE '%-S%' THEN NULL ELSE CAST(SUBSTRING(J.REFERENCE FROM "
-    "POSITION('-' IN J.REFERENCE) + 1) AS INTEGER) END AND R.DATERETENUE >= :first AND "
-    "R.DATERETENUE < :next) "
-    "AND NOT EXISTS (SELECT 1 FROM RETENUEPERSONNEL P WHERE J.REFERENCE LIKE '%-S%' AND "
-    "P.CODESOCIETE = J.CODESOCIETE AND P.EXERCICE = :exercice AND P.MOIS = J.MOIS AND "
-    "P.MATRICULE = SUBSTRING(J.REFERENCE FROM POSITION('-S' IN J.REFERENCE) + 5) AND "
-    "(ROUND(COALESCE(P.REVENUIMPOSABLE, 0) * 1000, 0) + ROUND(COALESCE(P.AVANTAGENATURE, 0) * "
-    "1000, 0) <> 0 OR ROUND(COALESCE(P.RETENUE, 0) * 1000, 0) + ROUND(COALESCE(P.RETENUE20, 0) "
-    "* 1000, 0) <> 0 OR ROUND(COALESCE(P.CONTRIBUTIONSOCIALE, 0) * 1000, 0) <> 0))");
+    "K.NUMERODEPOT > J.NUMERODEPOT)");
+
+// Those the month no longer has: no operation of the month with a detail line under
+// "<exercise>-<number>", no salary of the month under "<year>-S<MM>-<matricule>" with something
+// paid or withheld (what readMonth turns into certificates).
+const QString kGone =
+    kLive +
+    QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM RTENUEALASOURCERECAP R JOIN RTENUEALASOURCE L ON "
+        "L.CODESOCIETE = R.CODESOCIETE AND L.EXERCICE = R.EXERCICE AND L.NUMERO = R.NUMERO WHERE "
+        "J.REFERENCE NOT LIKE '%-S%' AND R.CODESOCIETE = J.CODESOCIETE AND R.EXERCICE = "
+        "SUBSTRING(J.REFERENCE FROM 1 FOR POSITION('-' IN J.REFERENCE) - 1) AND R.NUMERO = CASE "
+        "WHEN J.REFERENCE LIKE '%-S%' THEN NULL ELSE CAST(SUBSTRING(J.REFERENCE FROM "
+        "POSITION('-' IN J.REFERENCE) + 1) AS INTEGER) END AND R.DATERETENUE >= :first AND "
+        "R.DATERETENUE < :next) "
+        "AND NOT EXISTS (SELECT 1 FROM RETENUEPERSONNEL P WHERE J.REFERENCE LIKE '%-S%' AND "
+        "P.CODESOCIETE = J.CODESOCIETE AND P.EXERCICE = :exercice AND P.MOIS = J.MOIS AND "
+        "P.MATRICULE = SUBSTRING(J.REFERENCE FROM POSITION('-S' IN J.REFERENCE) + 5) AND "
+        "(ROUND(COALESCE(P.REVENUIMPOSABLE, 0) * 1000, 0) + ROUND(COALESCE(P.AVANTAGENATURE, 0) * "
+        "1000, 0) <> 0 OR ROUND(COALESCE(P.RETENUE, 0) * 1000, 0) + ROUND(COALESCE(P.RETENUE20, 0) "
+        "* 1000, 0) <> 0 OR ROUND(COALESCE(P.CONTRIBUTIONSOCIALE, 0) * 1000, 0) <> 0))");
 
 // The journal of the month, looked up by the engine rather than held: its filings, what the
 // platform last received for a reference (one prepared look-up per certificate) and what it
@@ -104,12 +108,15 @@ class Journal {
     const QString filed = live ? lastFiled_.value(1).toString() : QString();
     lastFiled_.finish();
     if (!live) return QStringLiteral("A");
+    ++seenLive_;
     return filed == print ? QString() : QStringLiteral("M");
   }
 
+  // How many references the platform holds that the month no longer has, once every certificate
+  // of the month went through pendingAction: those it holds less those the month still has.
   int cancelledCount() const {
     if (filings_.isEmpty()) return 0;
-    return scalar(db_, QStringLiteral("SELECT COUNT(*) ") + kGone, goneParameters()).toInt();
+    return scalar(db_, QStringLiteral("SELECT COUNT(*) ") + kLive, key_).toInt() - seenLive_;
   }
 
   // The references the platform holds that the month no longer has, in order.
@@ -138,6 +145,7 @@ class Journal {
   QVariantMap key_;
   QList<Filing> filings_;
   QSqlQuery lastFiled_;
+  int seenLive_ = 0;  // certificates of the month the platform holds
 };
 
 // Counts a certificate under what it is to the platform's copy (see Journal::pendingAction).
