@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set size, /usr/bin/time), time and processor time (user+sys) of
 # `sorel-cli tej` writing the file of one month of OPERATIONS supplier operations (default: 10,000
-# then 100,000), one detail line each, over 1,000 third parties.
+# then 100,000), one detail line each, over 1,000 third parties; then, once that month is filed and
+# a few of its operations changed (and a few deleted), of `sorel-cli tej-check` (the month's
+# problems and state) and of the rectifying file.
 # Usage: bench/run-tej-memory.sh [OPERATIONS...] (BUILD_DIR: the build to use, build/release by
 # default).
 set -euo pipefail
@@ -25,16 +27,42 @@ make_month() {  # make_month DIR OPERATIONS
   } | isql-fb -q -b -user SYSDBA "$dir/DONNEESBASE.gdb" 2> /dev/null
 }
 
+# After the month is filed: operations 1 to 10 change their amounts, 11 to 15 are deleted.
+change_month() {  # change_month DIR
+  {
+    echo "UPDATE RTENUEALASOURCERECAP SET MONTANTBRUT = MONTANTBRUT + 10, MONTANTRETENUE = MONTANTRETENUE + 1 WHERE NUMERO <= 10;"
+    echo "UPDATE RTENUEALASOURCE SET MONTANTBRUT = MONTANTBRUT + 10, MONTANTRETENUE = MONTANTRETENUE + 1 WHERE NUMERO <= 10;"
+    echo "DELETE FROM RTENUEALASOURCE WHERE NUMERO BETWEEN 11 AND 15;"
+    echo "DELETE FROM RTENUEALASOURCERECAP WHERE NUMERO BETWEEN 11 AND 15;"
+    echo "COMMIT;"
+  } | isql-fb -q -b -user SYSDBA "$1/DONNEESBASE.gdb" 2> /dev/null
+}
+
+# figure DIR LABEL OPERATIONS COMMAND [ARGUMENTS…]: one figure line for `sorel-cli COMMAND` on the
+# month, with the file it wrote when it writes one.
+figure() {
+  local dir=$1 label=$2 n=$3 before file
+  shift 3
+  before=$(ls "$dir/out")
+  read -r seconds kb processor < <(measure "$cli" --ini "$dir/CheminBase.ini" "$@" \
+    --company 1234567AM000 --month 2026-03)
+  printf '%-18s %6d opérations : %6s s (processeur %.1f s), mémoire max %4d Mo' \
+    "$label" "$n" "$seconds" "$processor" $((kb / 1024))
+  file=$(comm -13 <(echo "$before") <(ls "$dir/out"))
+  if [ -n "$file" ]; then
+    printf ', fichier %s de %d Mo' "$file" $(($(stat -c %s "$dir/out/$file") / 1024 / 1024))
+  fi
+  echo
+}
+
 echo "Charge de la machine : $(uptime)"
 for n in "${@:-10000 100000}"; do
   for each in $n; do
     make_month "$work/m$each" "$each"
-    read -r seconds kb processor < <(measure "$cli" --ini "$work/m$each/CheminBase.ini" tej \
-      --company 1234567AM000 --month 2026-03 --out "$work/m$each/out")
-    file=$(ls "$work/m$each/out")
-    printf 'tej, %6d opérations : %6s s (processeur %.1f s), mémoire max %4d Mo, fichier %s de %d Mo\n' \
-      "$each" "$seconds" "$processor" $((kb / 1024)) "$file" \
-      $(($(stat -c %s "$work/m$each/out/$file") / 1024 / 1024))
+    figure "$work/m$each" "tej initial," "$each" tej --act 0 --out "$work/m$each/out"
+    change_month "$work/m$each"
+    figure "$work/m$each" "tej-check," "$each" tej-check
+    figure "$work/m$each" "tej rectificatif," "$each" tej --act 1 --out "$work/m$each/out"
     rm -rf "$work/m$each"
   done
 done

@@ -33,9 +33,11 @@ int tejCheck(const Arguments& args, QTextStream& out) {
   TDatadeclaration data(args.configuration());
   data.open();
   const MonthArguments m = monthOf(args, data);
-  const tej::MonthCertificates month = tej::readMonth(data.database(), m.company, m.year, m.month);
+  tej::MonthCertificates month;
+  const tej::MonthState state =
+      tej::monthState(data.database(), m.company, m.year, m.month, &month);
   printProblems(month, out);
-  out << tej::monthState(data.database(), month).description() << '\n';
+  out << state.description() << '\n';
   if (!month.ok()) throw Error(kRefused);
   return 0;
 }

@@ -49,6 +49,8 @@ const QList<Migration>& migrations() {
       {10,
        {QStringLiteral(":/sql/datastore/core/sql/review.sql"),
         QStringLiteral(":/sql/datastore/core/sql/reviewreference.sql")}},
+      // The TEJ journal looked up by reference rather than held in memory.
+      {11, {QStringLiteral(":/sql/datastore/core/sql/tejjournal.sql")}},
   };
   return list;
 }

@@ -142,12 +142,15 @@ QVariantMap currentRow(const QSqlQuery& query) {
   return row;
 }
 
-QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
-                   const QVariantMap& parameters) {
-  interruption::check();
+QSqlQuery prepareQuery(const QSqlDatabase& db, const QString& statement) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   if (!query.prepare(statement)) throw Error(engineMessage(query.lastError()));
+  return query;
+}
+
+void runQuery(QSqlQuery& query, const QVariantMap& parameters) {
+  interruption::check();
   for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
     query.bindValue(QLatin1Char(':') + it.key(), it.value());
   bool done = false;
@@ -159,6 +162,13 @@ QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
     interruption::check();  // a statement cancelled by a signal says so
     throw Error(engineMessage(query.lastError()));
   }
+}
+
+QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
+                   const QVariantMap& parameters) {
+  interruption::check();
+  QSqlQuery query = prepareQuery(db, statement);
+  runQuery(query, parameters);
   return query;
 }
 

@@ -14,6 +14,10 @@ namespace sorel {
 // A statement the engine rejects throws Error carrying the engine's own message.
 QSqlQuery runQuery(const QSqlDatabase& db, const QString& statement,
                    const QVariantMap& parameters = {});
+// The same in two steps, for a statement run many times: prepared once, then run again with each
+// new set of parameters.
+QSqlQuery prepareQuery(const QSqlDatabase& db, const QString& statement);
+void runQuery(QSqlQuery& query, const QVariantMap& parameters);
 
 // Moves the query to its next row; false after the last one. A failure while reading (a row the
 // engine refuses to compute, a dropped connection) throws Error instead of ending the loop as if

@@ -21,10 +21,9 @@ DeadlineState unfiled(const QDate& today, const QDate& due) {
 
 DeadlineState tejState(const QSqlDatabase& db, const ActiveCompany& company, int year, int month,
                        const QDate& today) {
-  const tej::MonthState state =
-      tej::monthState(db, tej::readMonth(db, company.CodeSociete, year, month));
+  const tej::MonthState state = tej::monthState(db, company.CodeSociete, year, month);
   if (state.filings.isEmpty())
-    return state.added.isEmpty() ? DeadlineState::NothingToFile : unfiled(today, state.deadline);
+    return state.toAdd == 0 ? DeadlineState::NothingToFile : unfiled(today, state.deadline);
   return state.pending(0) || state.pending(1) ? DeadlineState::ToRectify : DeadlineState::FileReady;
 }
 

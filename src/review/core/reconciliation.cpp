@@ -184,16 +184,16 @@ QMap<std::pair<int, QString>, Held> heldCertificates(const QSqlDatabase& db, con
 // A journal line written before the beneficiary and totals were kept: the certificate as it
 // reads now, when it has not changed since it was sent.
 void completeFromBookkeeping(const QSqlDatabase& db, const Scope& scope, Held& held) {
-  const tej::MonthCertificates month =
-      tej::readMonth(db, scope.codeSociete, scope.exercice.toInt(), held.month);
-  for (const tej::Certificate& c : month.certificates) {
-    if (c.reference != held.reference || tej::fingerprint(c) != held.fingerprint) continue;
-    held.kind = QString::number(c.beneficiary.idType);
-    held.identifier = c.beneficiary.identifier;
-    held.name = c.beneficiary.name;
-    held.gross = double(c.totalGross()) / 1000.0;
-    held.withheld = double(c.totalWithheld()) / 1000.0;
-  }
+  tej::readMonth(db, scope.codeSociete, scope.exercice.toInt(), held.month,
+                 [&](const tej::Certificate& c) {
+                   if (c.reference != held.reference || tej::fingerprint(c) != held.fingerprint)
+                     return;
+                   held.kind = QString::number(c.beneficiary.idType);
+                   held.identifier = c.beneficiary.identifier;
+                   held.name = c.beneficiary.name;
+                   held.gross = double(c.totalGross()) / 1000.0;
+                   held.withheld = double(c.totalWithheld()) / 1000.0;
+                 });
 }
 
 void readTej(const QSqlDatabase& db, const Scope& scope, Gathering& gathering,

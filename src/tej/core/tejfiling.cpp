@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <array>
@@ -34,62 +33,125 @@ Error unwritable(const QString& path, const QString& reason) {
   return Error(QStringLiteral("Écriture du fichier %1 impossible : %2").arg(path, reason));
 }
 
-// The journal of the month: its filings, oldest first, and what the platform holds.
-struct Journal {
+QList<Filing> readFilings(const QSqlDatabase& db, const QVariantMap& key) {
   QList<Filing> filings;
-  QHash<QString, QString> live;  // reference -> fingerprint
-};
-
-Journal readJournal(const QSqlDatabase& db, const QString& codeSociete, int year, int month) {
-  Journal journal;
-  const QVariantMap key = monthKey(codeSociete, year, month);
-  {
-    QSqlQuery query =
-        runQuery(db,
-                 QStringLiteral("SELECT NUMERODEPOT, ACTE, FICHIER, DATEDEPOT FROM TEJDEPOT "
-                                "WHERE CODESOCIETE = :code AND ANNEE = :year AND MOIS = :month "
-                                "ORDER BY NUMERODEPOT"),
-                 key);
-    const QSqlRecord record = query.record();
-    while (nextRecord(query))
-      journal.filings << Filing{
-          fieldValue(query, record, 0).toInt(), fieldValue(query, record, 1).toString().toInt(),
-          fieldValue(query, record, 2).toString(), fieldValue(query, record, 3).toDateTime()};
-  }
   QSqlQuery query =
       runQuery(db,
-               QStringLiteral("SELECT REFERENCE, ACTION, EMPREINTE FROM TEJCERTIFICAT "
+               QStringLiteral("SELECT NUMERODEPOT, ACTE, FICHIER, DATEDEPOT FROM TEJDEPOT "
                               "WHERE CODESOCIETE = :code AND ANNEE = :year AND MOIS = :month "
                               "ORDER BY NUMERODEPOT"),
                key);
   const QSqlRecord record = query.record();
-  while (nextRecord(query)) {
-    const QString reference = fieldValue(query, record, 0).toString();
-    if (fieldValue(query, record, 1).toString() == QLatin1String("C"))
-      journal.live.remove(reference);
-    else
-      journal.live.insert(reference, fieldValue(query, record, 2).toString());
+  while (nextRecord(query))
+    filings << Filing{
+        fieldValue(query, record, 0).toInt(), fieldValue(query, record, 1).toString().toInt(),
+        fieldValue(query, record, 2).toString(), fieldValue(query, record, 3).toDateTime()};
+  return filings;
+}
+
+// The journal lines of the month whose reference the platform holds: its last line for the
+// reference is not a cancellation.
+const QString kLive = QStringLiteral(
+    "FROM TEJCERTIFICAT J WHERE J.CODESOCIETE = :code AND J.ANNEE = :year AND J.MOIS = :month "
+    "AND J.ACTION <> 'C' AND NOT EXISTS (SELECT 1 FROM TEJCERTIFICAT K WHERE K.CODESOCIETE = "
+    "J.CODESOCIETE AND K.ANNEE = J.ANNEE AND K.MOIS = J.MOIS AND K.REFERENCE = J.REFERENCE AND "
+    "K.NUMERODEPOT > J.NUMERODEPOT)");
+
+// Those the month no longer has: no operation of the month with a detail line under
+// "<exercise>-<number>", no salary of the month under "<year>-S<MM>-<matricule>" with something
+// paid or withheld (what readMonth turns into certificates).
+const QString kGone =
+    kLive +
+    QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM RTENUEALASOURCERECAP R JOIN RTENUEALASOURCE L ON "
+        "L.CODESOCIETE = R.CODESOCIETE AND L.EXERCICE = R.EXERCICE AND L.NUMERO = R.NUMERO WHERE "
+        "J.REFERENCE NOT LIKE '%-S%' AND R.CODESOCIETE = J.CODESOCIETE AND R.EXERCICE = "
+        "SUBSTRING(J.REFERENCE FROM 1 FOR POSITION('-' IN J.REFERENCE) - 1) AND R.NUMERO = CASE "
+        "WHEN J.REFERENCE LIKE '%-S%' THEN NULL ELSE CAST(SUBSTRING(J.REFERENCE FROM "
+        "POSITION('-' IN J.REFERENCE) + 1) AS INTEGER) END AND R.DATERETENUE >= :first AND "
+        "R.DATERETENUE < :next) "
+        "AND NOT EXISTS (SELECT 1 FROM RETENUEPERSONNEL P WHERE J.REFERENCE LIKE '%-S%' AND "
+        "P.CODESOCIETE = J.CODESOCIETE AND P.EXERCICE = :exercice AND P.MOIS = J.MOIS AND "
+        "P.MATRICULE = SUBSTRING(J.REFERENCE FROM POSITION('-S' IN J.REFERENCE) + 5) AND "
+        "(ROUND(COALESCE(P.REVENUIMPOSABLE, 0) * 1000, 0) + ROUND(COALESCE(P.AVANTAGENATURE, 0) * "
+        "1000, 0) <> 0 OR ROUND(COALESCE(P.RETENUE, 0) * 1000, 0) + ROUND(COALESCE(P.RETENUE20, 0) "
+        "* 1000, 0) <> 0 OR ROUND(COALESCE(P.CONTRIBUTIONSOCIALE, 0) * 1000, 0) <> 0))");
+
+// The journal of the month, looked up by the engine rather than held: its filings, what the
+// platform last received for a reference (one prepared look-up per certificate) and what it
+// holds that the month no longer has (one query).
+class Journal {
+ public:
+  Journal(const QSqlDatabase& db, const QString& codeSociete, int year, int month)
+      : db_(db),
+        key_(monthKey(codeSociete, year, month)),
+        filings_(readFilings(db, key_)),
+        lastFiled_(prepareQuery(
+            db, QStringLiteral("SELECT ACTION, EMPREINTE FROM TEJCERTIFICAT WHERE CODESOCIETE = "
+                               ":code AND ANNEE = :year AND MOIS = :month AND REFERENCE = "
+                               ":reference ORDER BY NUMERODEPOT DESC ROWS 1"))) {
+    for (auto it = key_.cbegin(); it != key_.cend(); ++it)
+      lastFiled_.bindValue(u':' + it.key(), it.value());
   }
-  return journal;
-}
 
-// What the certificate is to the platform's copy: "A" never filed (or cancelled since), "M"
-// filed and changed since, empty when the platform holds it as it is. `print` receives its
-// fingerprint.
-QString pendingAction(const Journal& journal, const Certificate& certificate, QString& print) {
-  print = fingerprint(certificate);
-  const auto filed = journal.live.constFind(certificate.reference);
-  if (filed == journal.live.constEnd()) return QStringLiteral("A");
-  return filed.value() == print ? QString() : QStringLiteral("M");
-}
+  const QList<Filing>& filings() const { return filings_; }
 
-// The references the platform holds that the month no longer has, in order.
-QStringList goneFrom(const Journal& journal, const QSet<QString>& present) {
-  QStringList gone;
-  for (auto it = journal.live.cbegin(); it != journal.live.cend(); ++it)
-    if (!present.contains(it.key())) gone << it.key();
-  gone.sort();
-  return gone;
+  // What the certificate is to the platform's copy: "A" never filed (or cancelled since), "M"
+  // filed and changed since, empty when the platform holds it as it is. `print` receives its
+  // fingerprint.
+  QString pendingAction(const Certificate& certificate, QString& print) {
+    print = fingerprint(certificate);
+    if (filings_.isEmpty()) return QStringLiteral("A");  // a first filing: nothing to look up
+    runQuery(lastFiled_, {{QStringLiteral("reference"), certificate.reference}});
+    const bool live =
+        nextRecord(lastFiled_) && lastFiled_.value(0).toString().trimmed() != QLatin1String("C");
+    const QString filed = live ? lastFiled_.value(1).toString() : QString();
+    lastFiled_.finish();
+    if (!live) return QStringLiteral("A");
+    ++seenLive_;
+    return filed == print ? QString() : QStringLiteral("M");
+  }
+
+  // How many references the platform holds that the month no longer has, once every certificate
+  // of the month went through pendingAction: those it holds less those the month still has.
+  int cancelledCount() const {
+    if (filings_.isEmpty()) return 0;
+    return scalar(db_, QStringLiteral("SELECT COUNT(*) ") + kLive, key_).toInt() - seenLive_;
+  }
+
+  // The references the platform holds that the month no longer has, in order.
+  QStringList cancelled() const {
+    QStringList gone;
+    if (filings_.isEmpty()) return gone;
+    QSqlQuery query =
+        runQuery(db_, QStringLiteral("SELECT J.REFERENCE ") + kGone + QStringLiteral(" ORDER BY 1"),
+                 goneParameters());
+    while (nextRecord(query)) gone << query.value(0).toString().trimmed();
+    return gone;
+  }
+
+ private:
+  QVariantMap goneParameters() const {
+    const int year = key_.value(QStringLiteral("year")).toInt();
+    const QDate first(year, key_.value(QStringLiteral("month")).toInt(), 1);
+    QVariantMap parameters = key_;
+    parameters.insert(QStringLiteral("first"), QDateTime(first, {}));
+    parameters.insert(QStringLiteral("next"), QDateTime(first.addMonths(1), {}));
+    parameters.insert(QStringLiteral("exercice"), QString::number(year));
+    return parameters;
+  }
+
+  QSqlDatabase db_;
+  QVariantMap key_;
+  QList<Filing> filings_;
+  QSqlQuery lastFiled_;
+  int seenLive_ = 0;  // certificates of the month the platform holds
+};
+
+// Counts a certificate under what it is to the platform's copy (see Journal::pendingAction).
+void countPending(const QString& action, MonthState& state) {
+  if (action == QLatin1String("A")) ++state.toAdd;
+  if (action == QLatin1String("M")) ++state.toModify;
 }
 
 void recordFiling(RecordStore& store, const MonthCertificates& month, int number, int act,
@@ -146,7 +208,7 @@ QString monthText(int year, int month) {
 // file whose filing the journal holds is put in place, any other is removed, and so is a file
 // under a final name the journal never recorded for the month. One message for each.
 QStringList finishInterrupted(const QDir& folder, const MonthCertificates& month,
-                              const Journal& journal) {
+                              const QList<Filing>& filings) {
   QStringList messages;
   for (const int act : {0, 1}) {
     const QString name = fileName(month.declarant, month.year, month.month, act);
@@ -156,12 +218,12 @@ QStringList finishInterrupted(const QDir& folder, const MonthCertificates& month
       const QStringList parts =
           temporary.mid(name.size() + 2).chopped(kTemporarySuffix.size()).split(u'-');
       const auto recorded =
-          std::find_if(journal.filings.cbegin(), journal.filings.cend(), [&](const Filing& filing) {
+          std::find_if(filings.cbegin(), filings.cend(), [&](const Filing& filing) {
             return parts.size() == 2 && filing.file == name &&
                    QString::number(filing.number) == parts[0] &&
                    filing.made.toString(kStampFormat) == parts[1];
           });
-      if (recorded != journal.filings.cend() && !QFileInfo::exists(path) &&
+      if (recorded != filings.cend() && !QFileInfo::exists(path) &&
           QFile::rename(folder.filePath(temporary), path)) {
         messages << QStringLiteral(
                         "Le fichier TEJ %1 d'un dépôt interrompu, enregistré au journal le %2, a "
@@ -174,7 +236,7 @@ QStringList finishInterrupted(const QDir& folder, const MonthCertificates& month
                         .arg(folder.filePath(temporary));
       }
     }
-    const bool known = std::any_of(journal.filings.cbegin(), journal.filings.cend(),
+    const bool known = std::any_of(filings.cbegin(), filings.cend(),
                                    [&](const Filing& filing) { return filing.file == name; });
     if (!known && QFileInfo::exists(path) && QFile::remove(path))
       messages << QStringLiteral(
@@ -203,9 +265,9 @@ QString MonthState::description() const {
     text += QStringLiteral(
                 " ; modifications en attente : %1 nouveau(x), %2 modifié(s), %3 "
                 "annulé(s)")
-                .arg(added.size())
-                .arg(modified.size())
-                .arg(cancelled.size());
+                .arg(toAdd)
+                .arg(toModify)
+                .arg(toCancel);
   } else if (!filings.isEmpty()) {
     text += QStringLiteral(" ; à jour");
   }
@@ -213,22 +275,34 @@ QString MonthState::description() const {
 }
 
 MonthState monthState(const QSqlDatabase& db, const MonthCertificates& month) {
+  Journal journal(db, month.codeSociete, month.year, month.month);
   MonthState state;
   state.deadline = deadline(month.year, month.month);
-  const Journal journal = readJournal(db, month.codeSociete, month.year, month.month);
-  state.filings = journal.filings;
-  state.live = journal.live;
-  QSet<QString> present;
+  state.filings = journal.filings();
   for (const Certificate& c : month.certificates) {
-    present.insert(c.reference);
     QString print;
-    const QString action = pendingAction(journal, c, print);
-    if (action == QLatin1String("A"))
-      state.added << c;
-    else if (!action.isEmpty())
-      state.modified << c;
+    const QString action = journal.pendingAction(c, print);
+    countPending(action, state);
+    if (action == QLatin1String("A")) state.added << c;
+    if (action == QLatin1String("M")) state.modified << c;
   }
-  state.cancelled = goneFrom(journal, present);
+  state.cancelled = journal.cancelled();
+  state.toCancel = int(state.cancelled.size());
+  return state;
+}
+
+MonthState monthState(const QSqlDatabase& db, const QString& codeSociete, int year, int month,
+                      MonthCertificates* checked) {
+  Journal journal(db, codeSociete, year, month);
+  MonthState state;
+  state.deadline = deadline(year, month);
+  state.filings = journal.filings();
+  MonthCertificates read = readMonth(db, codeSociete, year, month, [&](const Certificate& c) {
+    QString print;
+    countPending(journal.pendingAction(c, print), state);
+  });
+  state.toCancel = journal.cancelledCount();
+  if (checked) *checked = std::move(read);
   return state;
 }
 
@@ -253,33 +327,21 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
   if (!folder.exists()) throw Error(QStringLiteral("Le dossier %1 n'existe pas.").arg(directory));
 
   Transaction transaction(db);
-  const Journal journal = readJournal(db, codeSociete, year, month);
   // A first reading checks the month and counts what is pending; a second one writes each
   // certificate into its file and the journal as it comes: no certificate is kept in memory.
-  int toAdd = 0;
-  int toModify = 0;
-  QSet<QString> present;
-  const MonthCertificates certificates =
-      readMonth(db, codeSociete, year, month, [&](const Certificate& c) {
-        QString print;
-        const QString action = pendingAction(journal, c, print);
-        if (action != QLatin1String("A")) present.insert(c.reference);
-        if (action == QLatin1String("A")) ++toAdd;
-        if (action == QLatin1String("M")) ++toModify;
-      });
+  MonthCertificates certificates;
+  const MonthState state = monthState(db, codeSociete, year, month, &certificates);
   FilingResult result;
-  result.messages = finishInterrupted(folder, certificates, journal);
+  result.messages = finishInterrupted(folder, certificates, state.filings);
   refuseIfErrors(certificates);
-  const QStringList cancelled = goneFrom(journal, present);
-  const auto pending = [&](int each) {
-    return each == 0 ? toAdd > 0 : toModify > 0 || !cancelled.isEmpty();
-  };
+  Journal journal(db, codeSociete, year, month);
+  const QStringList cancelled = state.toCancel > 0 ? journal.cancelled() : QStringList();
 
   QList<int> acts;
   for (const int each : {0, 1})
-    if ((act == -1 || act == each) && pending(each)) acts << each;
+    if ((act == -1 || act == each) && state.pending(each)) acts << each;
   if (acts.isEmpty()) {
-    if (act != -1 && pending(1 - act))
+    if (act != -1 && state.pending(1 - act))
       throw Error(QStringLiteral("Rien à déposer en acte %1 pour %2 : les changements en attente "
                                  "vont dans un dépôt %3 (acte %4).")
                       .arg(act)
@@ -332,7 +394,7 @@ FilingResult fileMonth(const QSqlDatabase& db, const QString& codeSociete, int y
     }
     readMonth(db, codeSociete, year, month, [&](const Certificate& c) {
       QString print;
-      const QString action = pendingAction(journal, c, print);
+      const QString action = journal.pendingAction(c, print);
       const bool adding = action == QLatin1String("A");
       if (action.isEmpty() || !outputs[adding ? 0 : 1]) return;
       Output& output = *outputs[adding ? 0 : 1];

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -22,24 +21,31 @@ struct Filing {
 
 // Where a month stands against the journal: what was filed and what changed since.
 struct MonthState {
-  QList<Filing> filings;         // oldest first
-  QHash<QString, QString> live;  // reference -> fingerprint of what the platform holds
-  QList<Certificate> added;      // never filed (or cancelled since): an initial file
-  QList<Certificate> modified;   // filed, changed since: a rectifying file
-  QStringList cancelled;         // filed, gone since: a rectifying file
-  QDate deadline;                // end of the following month
+  QList<Filing> filings;  // oldest first
+  int toAdd = 0;          // never filed (or cancelled since): an initial file
+  int toModify = 0;       // filed, changed since: a rectifying file
+  int toCancel = 0;       // filed, gone since: a rectifying file
+  // Those certificates and references themselves, kept only when the state is made from a
+  // month read whole.
+  QList<Certificate> added;
+  QList<Certificate> modified;
+  QStringList cancelled;
+  QDate deadline;  // end of the following month
 
-  bool pending(int act) const {
-    return act == 0 ? !added.isEmpty() : !(modified.isEmpty() && cancelled.isEmpty());
-  }
+  bool pending(int act) const { return act == 0 ? toAdd > 0 : toModify > 0 || toCancel > 0; }
   // The act of the next file to make: 0 while there are certificates to add, else 1.
   int proposedAct() const { return pending(0) || !pending(1) ? 0 : 1; }
   // "Non déposé", "Déposé le 05/04/2026", then the changes pending, and the deadline.
   QString description() const;
 };
 
-// The month's state; `month` is what readMonth gives now.
+// The month's state with its certificates; `month` is what readMonth gives now.
 MonthState monthState(const QSqlDatabase& db, const MonthCertificates& month);
+// The same counted from a streamed reading, no certificate kept (`added`, `modified` and
+// `cancelled` stay empty): a month of any size in little memory. `checked`, when given, receives
+// what that reading found (what checkMonth gives).
+MonthState monthState(const QSqlDatabase& db, const QString& codeSociete, int year, int month,
+                      MonthCertificates* checked = nullptr);
 
 struct FilingResult {
   QStringList files;     // full paths written

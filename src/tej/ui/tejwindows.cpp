@@ -357,9 +357,8 @@ bool TFrmcertificatstej::refresh() {
   try {
     int year = 0, month = 0;
     tej::parseMonth(month_->text(), &year, &month);
-    const QSqlDatabase db = context_.database();
     const tej::MonthState state =
-        tej::monthState(db, tej::readMonth(db, context_.company.CodeSociete, year, month));
+        tej::monthState(context_.database(), context_.company.CodeSociete, year, month);
     state_->setText(state.description());
     act_->setCurrentIndex(state.proposedAct());
     return true;

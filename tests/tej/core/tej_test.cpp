@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <tuple>
 
 #include "datastore/core/error.h"
 #include "datastore/core/identifiers.h"
@@ -307,6 +309,156 @@ TEST(TejJournal, AStoppedFilingIsFinishedOrRemovedByTheNextRun) {
       << next.messages.join(u'\n').toStdString();
   EXPECT_EQ(next.files, first.files);
   EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{filing.file});
+}
+
+// After the month is filed, each change leaves pending exactly the certificates it touches: the
+// references the month no longer has are cancelled (in the state read whole, in the counted one
+// and in the rectifying file), and once that file is made the month is up to date.
+TEST(TejJournal, WhatTheMonthNoLongerHasIsCancelledAndNothingElse) {
+  const Row operation3{{QStringLiteral("CODESOCIETE"), kCompany},
+                       {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
+                       {QStringLiteral("NUMERO"), 3}};
+  Row line3 = operation3;
+  line3.insert(QStringLiteral("TYPERETENUE"), 7);
+  const Row salary{{QStringLiteral("CODESOCIETE"), kCompany},
+                   {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
+                   {QStringLiteral("MATRICULE"), QStringLiteral("000042")},
+                   {QStringLiteral("MOIS"), 3}};
+  const auto changed = [](RecordStore& store, const char* table, const Row& key, const Row& set) {
+    Row row = store.fetch(QString::fromLatin1(table), key);
+    for (auto it = set.cbegin(); it != set.cend(); ++it) row.insert(it.key(), it.value());
+    store.post(QString::fromLatin1(table), row, key);
+  };
+  struct Case {
+    const char* change;
+    std::function<void(RecordStore&)> apply;
+    QStringList cancelled;
+    int modified;
+  };
+  const QString salaryReference = QStringLiteral("2026-S03-000042");
+  const QList<Case> cases = {
+      {"rien", [](RecordStore&) {}, {}, 0},
+      {"opération supprimée",
+       [&](RecordStore& store) {
+         store.remove(QStringLiteral("RTENUEALASOURCE"), line3);
+         store.remove(QStringLiteral("RTENUEALASOURCERECAP"), operation3);
+       },
+       {QStringLiteral("2026-3")},
+       0},
+      {"opération passée en avril",
+       [&](RecordStore& store) {
+         changed(store, "RTENUEALASOURCERECAP", operation3,
+                 {{QStringLiteral("DATERETENUE"), day(2026, 4, 2)}});
+       },
+       {QStringLiteral("2026-3")},
+       0},
+      {"salaire supprimé",
+       [&](RecordStore& store) { store.remove(QStringLiteral("RETENUEPERSONNEL"), salary); },
+       {salaryReference},
+       0},
+      {"salaire sans rien de payé ni retenu",
+       [&](RecordStore& store) {
+         changed(store, "RETENUEPERSONNEL", salary,
+                 {{QStringLiteral("REVENUIMPOSABLE"), 0.0},
+                  {QStringLiteral("AVANTAGENATURE"), 0.0},
+                  {QStringLiteral("RETENUE"), 0.0},
+                  {QStringLiteral("CONTRIBUTIONSOCIALE"), 0.0}});
+       },
+       {salaryReference},
+       0},
+      {"salaire modifié, avantage seul",
+       [&](RecordStore& store) {
+         changed(store, "RETENUEPERSONNEL", salary,
+                 {{QStringLiteral("REVENUIMPOSABLE"), 0.0},
+                  {QStringLiteral("RETENUE"), 0.0},
+                  {QStringLiteral("CONTRIBUTIONSOCIALE"), 0.0}});
+       },
+       {},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    TestDatabase base;
+    addFixture(base.db());
+    const QSqlDatabase db = base.db();
+    QTemporaryDir folder;
+    ASSERT_EQ(fileMonth(db, kCompany, 2026, 3, 0, folder.path()).files.size(), 1);
+    RecordStore store(db);
+    c.apply(store);
+
+    const MonthState whole = monthState(db, readMonth(db, kCompany, 2026, 3));
+    EXPECT_EQ(whole.cancelled, c.cancelled);
+    EXPECT_EQ(whole.modified.size(), c.modified);
+    EXPECT_TRUE(whole.added.isEmpty());
+    MonthCertificates checked;
+    const MonthState counted = monthState(db, kCompany, 2026, 3, &checked);
+    EXPECT_EQ(counted.description(), whole.description());
+    EXPECT_EQ(std::tuple(counted.toAdd, counted.toModify, counted.toCancel),
+              std::tuple(0, c.modified, int(c.cancelled.size())));
+    EXPECT_EQ(problemLines(checked), problemLines(checkMonth(db, kCompany, 2026, 3)));
+    if (!counted.pending(1)) continue;
+
+    QTemporaryDir next;
+    const FilingResult rectifying = fileMonth(db, kCompany, 2026, 3, 1, next.path());
+    ASSERT_EQ(rectifying.files.size(), 1);
+    QString error;
+    const XmlNode root = parseXml(contents(rectifying.files[0]), &error);
+    EXPECT_EQ(referencesIn(root, QStringLiteral("AnnulerCertificats")), c.cancelled);
+    EXPECT_EQ(referencesIn(root, QStringLiteral("ModifierCertificats")).size(), c.modified);
+    EXPECT_EQ(validateDeclaration(contents(rectifying.files[0])), QStringList());
+    const MonthState after = monthState(db, kCompany, 2026, 3);
+    EXPECT_FALSE(after.pending(0) || after.pending(1)) << after.description().toStdString();
+  }
+}
+
+// A month of many certificates: changes spread over it, the first and the last among them, are
+// each found once and in the month's order.
+TEST(TejJournal, ChangesAreFoundAcrossAMonthOfManyCertificates) {
+  TestDatabase base;
+  addFixture(base.db());
+  const QSqlDatabase db = base.db();
+  RecordStore store(db);
+  {
+    Transaction transaction(db);
+    for (int number = 5; number <= 154; ++number)
+      addOperation(store, number, 10 + number % 3, day(2026, 3, 1 + number % 28),
+                   {{4, 100.0 + number, 10.0}});
+    transaction.commit();
+  }
+  QTemporaryDir folder;
+  ASSERT_EQ(fileMonth(db, kCompany, 2026, 3, 0, folder.path()).files.size(), 1);
+  EXPECT_FALSE(monthState(db, kCompany, 2026, 3).pending(1));
+
+  // Neighbours, one further on and the last operation.
+  const QStringList changed{QStringLiteral("2026-66"), QStringLiteral("2026-67"),
+                            QStringLiteral("2026-130"), QStringLiteral("2026-154")};
+  const auto lineOf = [](int number) {
+    return Row{{QStringLiteral("CODESOCIETE"), kCompany},
+               {QStringLiteral("EXERCICE"), QStringLiteral("2026")},
+               {QStringLiteral("NUMERO"), number},
+               {QStringLiteral("TYPERETENUE"), 4}};
+  };
+  for (const QString& reference : changed) {
+    const Row key = lineOf(reference.section(u'-', 1).toInt());
+    Row line = store.fetch(QStringLiteral("RTENUEALASOURCE"), key);
+    line.insert(QStringLiteral("MONTANTBRUT"), 1000.0);
+    line.insert(QStringLiteral("MONTANTRETENUE"), 100.0);
+    store.post(QStringLiteral("RTENUEALASOURCE"), line, key);
+  }
+  store.remove(QStringLiteral("RTENUEALASOURCE"), lineOf(100));
+
+  const MonthState counted = monthState(db, kCompany, 2026, 3);
+  EXPECT_EQ(std::tuple(counted.toAdd, counted.toModify, counted.toCancel),
+            std::tuple(0, int(changed.size()), 1));
+  QTemporaryDir next;
+  const FilingResult rectifying = fileMonth(db, kCompany, 2026, 3, -1, next.path());
+  ASSERT_EQ(rectifying.files.size(), 1);
+  QString error;
+  const XmlNode root = parseXml(contents(rectifying.files[0]), &error);
+  EXPECT_EQ(referencesIn(root, QStringLiteral("ModifierCertificats")), changed);
+  EXPECT_EQ(referencesIn(root, QStringLiteral("AnnulerCertificats")),
+            QStringList{QStringLiteral("2026-100")});
+  EXPECT_FALSE(monthState(db, kCompany, 2026, 3).pending(1));
 }
 
 TEST(TejCheck, EveryProblemNamesItsPlaceAndField) {
