@@ -57,13 +57,39 @@ QVariant exact(const char* data, short scale) {
   return QVariant(whole);
 }
 
+// The statement with each ":name" placeholder made "?" (what is quoted left alone), and the names
+// in their order.
+QString positional(const QString& sql, QStringList& names) {
+  QString out;
+  out.reserve(sql.size());
+  QChar quote;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == u'\'' || c == u'"') {
+      quote = c;
+    } else if (c == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+      qsizetype end = i + 1;
+      while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == u'_')) ++end;
+      names << sql.mid(i + 1, end - i - 1);
+      out += u'?';
+      i = end - 1;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 PreparedRead::PreparedRead(const QSqlDatabase& db, const QString& sql)
     : transaction_(transactionHandle(db)) {
   if (transaction_ == 0)
     throw Error(QStringLiteral("Lecture impossible hors d'une transaction ouverte : %1").arg(sql));
-  statement_ = std::make_unique<PreparedHandle>(attachmentHandle(db), transaction_, sql);
+  statement_ =
+      std::make_unique<PreparedHandle>(attachmentHandle(db), transaction_, positional(sql, names_));
   input_ = std::make_unique<ValueArea>(**statement_, ValueArea::Side::Parameters);
   output_ = std::make_unique<ValueArea>(**statement_, ValueArea::Side::Columns);
   if (!input_->plain() || !output_->plain())
@@ -87,6 +113,12 @@ void PreparedRead::execute(const QVariantList& parameters) {
   open_ = true;
 }
 
+void PreparedRead::execute(const QVariantMap& parameters) {
+  QVariantList values;
+  for (const QString& name : std::as_const(names_)) values << parameters.value(name);
+  execute(values);
+}
+
 bool PreparedRead::next() {
   interruption::check();
   ISC_STATUS_ARRAY status{};
@@ -103,6 +135,11 @@ bool PreparedRead::next() {
 
 qsizetype PreparedRead::columns() const {
   return output_->size();
+}
+
+QString PreparedRead::columnName(qsizetype index) const {
+  const XSQLVAR& column = (*output_)[index];
+  return QString::fromUtf8(column.aliasname, column.aliasname_length);
 }
 
 QVariant PreparedRead::value(qsizetype index) const {

@@ -1,7 +1,5 @@
 #include "declaration/core/annexrows.h"
 
-#include <QSqlRecord>
-
 #include "annexes/core/annexdescriptor.h"
 #include "annexes/core/expression.h"
 #include "annexes/core/verification.h"
@@ -16,7 +14,7 @@ QString annexName(int number) {
 
 AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& scope,
                                RowState state)
-    : annex_(annex) {
+    : annex_(annex), reading_(db) {
   const annexes::AnnexDescriptor& descriptor = annexes::annex(annex);
   annexes::VerifiedRows rows;
   if (state == RowState::Verified)
@@ -24,28 +22,22 @@ AnnexRowCursor::AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& s
   else
     rows.select = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY NUMEROORDRE")
                       .arg(descriptor.table, scopeCondition(descriptor.companyColumn));
-  query_ = runQuery(db, rows.select, scopeParameters(scope));
-  const QSqlRecord record = query_.record();
-  charWidths_.assign(record.count(), -1);
-  padWidths_.assign(record.count(), -1);
-  for (int i = 0; i < record.count(); ++i)
-    columns_.emplace(record.fieldName(i).toUpper().toStdString(), i);
-  for (const annexes::AnnexColumn& column : descriptor.columns) {
-    const int i = indexOf(column.name.toStdString());
-    if (column.sqlType.startsWith(QLatin1String("CHAR(")) && i >= 0) charWidths_[i] = column.width;
-    if (rows.padded.contains(column.name) && i >= 0) padWidths_[i] = rows.padded.value(column.name);
-  }
+  read_ = std::make_unique<client::PreparedRead>(db, rows.select);
+  read_->execute(scopeParameters(scope));
+  const qsizetype count = read_->columns();
+  padWidths_.assign(size_t(count), -1);
+  for (qsizetype i = 0; i < count; ++i)
+    columns_.emplace(read_->columnName(i).toUpper().toStdString(), int(i));
+  for (auto it = rows.padded.cbegin(); it != rows.padded.cend(); ++it)
+    if (const int i = indexOf(it.key().toStdString()); i >= 0) padWidths_[size_t(i)] = it.value();
   orderIndex_ = indexOf("NUMEROORDRE");
 }
 
 bool AnnexRowCursor::next() {
-  if (!nextRecord(query_)) return false;
-  values_.resize(charWidths_.size());
+  if (!read_->next()) return false;
+  values_.resize(padWidths_.size());
   for (size_t i = 0; i < values_.size(); ++i) {
-    values_[i] = query_.value(int(i));
-    // The driver pads a CHAR value to four bytes a character; the declared width is the value.
-    if (charWidths_[i] >= 0 && !values_[i].isNull())
-      values_[i] = values_[i].toString().left(charWidths_[i]);
+    values_[i] = read_->value(qsizetype(i));
     if (padWidths_[i] >= 0) values_[i] = annexes::paddedText(values_[i], padWidths_[i]);
   }
   return true;

@@ -2,14 +2,16 @@
 
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "datastore/core/clientread.h"
+#include "datastore/core/sql.h"
 #include "datastore/core/tablerules.h"
 
 namespace sorel::declaration {
@@ -21,8 +23,9 @@ QString annexName(int number);
 enum class RowState { Stored, Verified };
 
 // Walks the rows of one annex for the company and exercise, in ascending order number, one row
-// at a time (nothing but the current row is held in memory). Each value of the row is read from
-// the driver once, when the row is reached.
+// at a time (nothing but the current row is held in memory). Each value of the row is read once,
+// by position through the client library, when the row is reached; the walk joins the open
+// Transaction, or reads in one of its own that it rolls back.
 class AnnexRowCursor {
  public:
   AnnexRowCursor(const QSqlDatabase& db, int annex, const Scope& scope, RowState state);
@@ -30,7 +33,7 @@ class AnnexRowCursor {
   bool next();
   // The position of a column in the rows, -1 when there is no such column.
   int indexOf(std::string_view column) const;
-  int columnCount() const { return int(charWidths_.size()); }
+  int columnCount() const { return int(padWidths_.size()); }
   // The value at a position of the current row (null for -1).
   const QVariant& valueAt(int index) const;
   // The value of a column of the current row (null when the column does not exist).
@@ -41,13 +44,13 @@ class AnnexRowCursor {
 
  private:
   int annex_;
-  QSqlQuery query_;
+  Transaction reading_;
+  std::unique_ptr<client::PreparedRead> read_;
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> columns_;
-  std::vector<int> charWidths_;   // per position: the declared width of a CHAR column, else -1
   std::vector<int> padWidths_;    // per position: the width a text read as stored is padded to
   std::vector<QVariant> values_;  // the current row
   int orderIndex_ = -1;

@@ -1077,6 +1077,18 @@ TEST_F(RecordsTest, RowsReadByPositionAreThoseOfTheDriverInTheSameTransaction) {
   ASSERT_TRUE(read.next());
   EXPECT_EQ(read.value(0), QVariant(4));
   EXPECT_FALSE(read.next());
+  // Named placeholders as QSqlQuery takes them, a colon inside a quoted text left alone; the
+  // columns named as the statement names them.
+  client::PreparedRead named(
+      base.db(), QStringLiteral("SELECT N AS NUMERO, ':pas' || FREE FROM EDGES WHERE N >= :min "
+                                "AND N <= :max_n ORDER BY N"));
+  named.execute(QVariantMap{{QStringLiteral("max_n"), 3}, {QStringLiteral("min"), 2}});
+  EXPECT_EQ(named.columnName(0), QStringLiteral("NUMERO"));
+  ASSERT_TRUE(named.next());
+  EXPECT_EQ(named.value(0), QVariant(2));
+  ASSERT_TRUE(named.next());
+  EXPECT_EQ(named.value(1), QVariant(QStringLiteral(":pasŒuvre ğ")));
+  EXPECT_FALSE(named.next());
 }
 
 TEST_F(RecordsTest, AReadByPositionNeedsAnOpenTransaction) {
