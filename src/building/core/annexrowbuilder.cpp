@@ -27,16 +27,8 @@ void AnnexWriter::insert(Row& row, const QString& context) {
   }
 }
 
-void AnnexWriter::queue(Row& row, const QString& context) {
-  inserter_.queue(row, QStringLiteral("%1, %2").arg(context, annex_.name));
-}
-
-void AnnexWriter::queue(QVariantList values, const QString& context) {
-  inserter_.queue(std::move(values), QStringLiteral("%1, %2").arg(context, annex_.name));
-}
-
-void AnnexWriter::flush() {
-  inserter_.flush();
+void AnnexWriter::add(QVariantList values, const QString& context) {
+  inserter_.add(std::move(values), QStringLiteral("%1, %2").arg(context, annex_.name));
 }
 
 QList<int> existingNumbers(const QSqlDatabase& db, const annexes::AnnexDescriptor& annex,

@@ -20,12 +20,8 @@ class AnnexWriter {
   // On refusal throws Error with `context` (who and what the row is), the annex's name and the
   // store's own message.
   void insert(Row& row, const QString& context);
-  // The same, the row written with others by one statement (see BulkWriter::queue); flush()
-  // writes the rows still queued.
-  void queue(Row& row, const QString& context);
-  // A row given as its values in the order of columns() (see BulkWriter::queue).
-  void queue(QVariantList values, const QString& context);
-  void flush();
+  // A row of many given as its values in the order of columns() (see BulkWriter::add).
+  void add(QVariantList values, const QString& context);
   const QList<ColumnInfo>& columns() { return inserter_.columns(); }
 
  private:

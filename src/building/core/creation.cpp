@@ -244,8 +244,8 @@ class AnnexRows {
     verification_ = annexes::verificationProgram(annex).placesIn(names);
   }
 
-  // Queues the row of the plan entry under the annex's next order number, which it returns.
-  int queue(const PlannedRow& planned) {
+  // Writes the row of the plan entry under the annex's next order number, which it returns.
+  int add(const PlannedRow& planned) {
     QVariantList values = newRow_;
     const auto set = [&](const QString& column, const QVariant& value) {
       values[place(column)] = value;
@@ -253,12 +253,10 @@ class AnnexRows {
     fillAnnexRow(planned, set);
     annexes::verificationProgram(annex_).applyTo(values, verification_);
     set(QStringLiteral("NUMEROORDRE"), next_);
-    writer_.queue(std::move(values),
-                  QStringLiteral("%1, type %2").arg(label(planned.beneficiary)).arg(planned.type));
+    writer_.add(std::move(values),
+                QStringLiteral("%1, type %2").arg(label(planned.beneficiary)).arg(planned.type));
     return next_++;
   }
-
-  void flush() { writer_.flush(); }
 
  private:
   qsizetype place(const QString& column) const {
@@ -364,10 +362,8 @@ CreationResult applyCreation(const QSqlDatabase& db, const CreationPlan& plan) {
     for (const PlannedRow& planned : plan.rows) {
       std::unique_ptr<AnnexRows>& rows = writers[size_t(planned.annex - 1)];
       if (!rows) rows = std::make_unique<AnnexRows>(db, annexes::annex(planned.annex), scope);
-      result.numbers[size_t(planned.annex - 1)].append(rows->queue(planned));
+      result.numbers[size_t(planned.annex - 1)].append(rows->add(planned));
     }
-    for (const std::unique_ptr<AnnexRows>& rows : writers)
-      if (rows) rows->flush();
   }
   recordTransfer(db, scope, plan.from, plan.to, int(plan.rows.size()));
   transaction.commit();

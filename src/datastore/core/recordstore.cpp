@@ -422,7 +422,6 @@ const QList<ColumnInfo>& BulkWriter::columns() {
   std::iota(byName_.begin(), byName_.end(), 0);
   std::sort(byName_.begin(), byName_.end(),
             [&](qsizetype a, qsizetype b) { return columns_[a].name < columns_[b].name; });
-  batchRows_ = batchRows();
   // A rule naming a column the table lacks has nothing to write there.
   const auto place = [&](const QString& name) {
     for (qsizetype i = 0; i < columns_.size(); ++i)
@@ -493,135 +492,77 @@ void BulkWriter::checkValues(QVariantList& values) {
   refuseDeletedCompanyOnce(rules, identity);
 }
 
-void BulkWriter::queue(Row& row, const QString& context) {
+void BulkWriter::add(Row& row, const QString& context) {
   QVariantList values;
   try {
     values = checkedValues(row);
   } catch (const Error& error) {
     throw RefusedRow(context, error);
   }
-  enqueue(std::move(values), context);
+  write(values, context);
 }
 
-void BulkWriter::queue(QVariantList values, const QString& context) {
+void BulkWriter::add(QVariantList values, const QString& context) {
   try {
     checkValues(values);
   } catch (const Error& error) {
     throw RefusedRow(context, error);
   }
-  enqueue(std::move(values), context);
+  write(values, context);
 }
 
-void BulkWriter::enqueue(QVariantList values, const QString& context) {
-  queued_.append({std::move(values), context});
-  if (queued_.size() >= batchRows_) flush();
-}
-
-void BulkWriter::flush() {
-  if (queued_.isEmpty()) return;
-  const QList<Queued> batch = std::exchange(queued_, {});
-  // The rows of a last, shorter batch go each by the one-row statement: the engine takes longer
-  // to prepare a statement of their number than to run that one several times.
-  if (batch.size() == batchRows_) {
-    write(batch);
-    return;
-  }
-  for (const Queued& row : batch) write({row});
-}
-
-void BulkWriter::write(const QList<Queued>& batch) {
-  QString& statement = batchStatements_[batch.size()];
-  if (statement.isEmpty()) statement = batchStatement(batch.size());
+void BulkWriter::write(const QVariantList& values, const QString& context) {
   interruption::check();
   bool done = false;
   {
     const interruption::Running running;
-    done = writeBatch(batch, statement);
+    done = writeRow(values);
   }
   if (done) return;
   interruption::check();
-  // The base refused the batch, which wrote nothing: its rows again one by one, so that the
-  // refusal names the row in the base's own words, as a single insert would.
+  // The base refused the row, which wrote nothing: again by the driver's single insert, so that
+  // the refusal is named in the base's own words.
   Row row;
-  for (const Queued& queued : batch) {
-    for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i].name, queued.values[i]);
-    try {
-      insert(row);
-    } catch (const Error& error) {
-      throw RefusedRow(queued.context, error);
-    }
+  for (qsizetype i = 0; i < columns_.size(); ++i) row.insert(columns_[i].name, values[i]);
+  try {
+    insert(row);
+  } catch (const Error& error) {
+    throw RefusedRow(context, error);
   }
 }
 
-bool BulkWriter::writeBatch(const QList<Queued>& batch, const QString& statement) {
+bool BulkWriter::writeRow(const QVariantList& values) {
   if (const unsigned int transaction = transactionHandle(db_)) {
-    if (client::PreparedWrite* direct = clientWrite(batch.size(), statement, transaction)) {
-      qsizetype index = 0;
-      for (const Queued& row : batch)
-        for (const QVariant& value : row.values) direct->set(index++, value);
-      QString refusal;  // named again by the rows written one by one
+    if (client::PreparedWrite* direct = clientWrite(transaction)) {
+      for (qsizetype i = 0; i < values.size(); ++i) direct->set(i, values[i]);
+      QString refusal;  // named again by the driver's single insert
       return direct->execute(transaction, refusal);
     }
   }
-  QSqlQuery& block = prepared(statement);
-  int index = 0;
-  for (const Queued& row : batch)
-    for (const QVariant& value : row.values) block.bindValue(index++, value);
-  return block.exec();
+  QSqlQuery& query = prepared(rowStatement());
+  for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(int(i), values[i]);
+  return query.exec();
 }
 
-client::PreparedWrite* BulkWriter::clientWrite(qsizetype rows, const QString& statement,
-                                               unsigned int transaction) {
-  const auto known = clientWrites_.find(rows);
-  if (known != clientWrites_.end()) return known->second.get();
-  std::unique_ptr<client::PreparedWrite>& write = clientWrites_[rows];
+client::PreparedWrite* BulkWriter::clientWrite(unsigned int transaction) {
+  if (clientTried_) return clientWrite_.get();
+  clientTried_ = true;
   const unsigned int attachment = attachmentHandle(db_);
   if (attachment == 0) return nullptr;
   try {
-    write = std::make_unique<client::PreparedWrite>(attachment, transaction, statement);
+    clientWrite_ = std::make_unique<client::PreparedWrite>(attachment, transaction, rowStatement());
   } catch (const Error&) {
     return nullptr;  // the driver's path prepares it again and names the refusal
   }
-  if (!write->fillable()) write.reset();
-  return write.get();
+  if (!clientWrite_->fillable()) clientWrite_.reset();
+  return clientWrite_.get();
 }
 
-QString BulkWriter::batchStatement(qsizetype rows) const {
-  const QList<ColumnInfo> columns = tableColumns(db_, table_);
-  QStringList names, parameters, inserts;
-  for (const ColumnInfo& column : columns) names << column.name;
-  const QString into = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table_, names.join(u','));
-  if (rows == 1) return into + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
-  for (qsizetype r = 0; r < rows; ++r) {
-    QStringList values;
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-      const QString name = QStringLiteral("P%1_%2").arg(r).arg(c);
-      parameters
-          << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = ?").arg(name, table_, columns[c].name);
-      // ": P", which no driver takes for a named placeholder of its own.
-      values << QStringLiteral(": ") + name;
-    }
-    inserts << into + values.join(u',') + QStringLiteral(");");
-  }
-  return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
-      .arg(parameters.join(u','), inserts.join(u' '));
-}
-
-qsizetype BulkWriter::batchRows() const {
-  // Through the client library, in the caller's Transaction, each row goes at once by the plain
-  // insert: the engine runs it for less than its share of a block (whose variables it converts
-  // once more) and prepares it in a fraction of the time. Blocks spare the driver's binding.
-  if (transactionHandle(db_) != 0 && attachmentHandle(db_) != 0) return 1;
-  // Bytes of one row's parameters: four per character of text (UTF-8), eight per other value,
-  // two for its null flag.
-  qsizetype bytes = 0;
-  for (const ColumnInfo& column : tableColumns(db_, table_))
-    bytes += 2 + ((column.type == QLatin1String("VARCHAR") || column.type == QLatin1String("CHAR"))
-                      ? 2 + 4 * column.width
-                      : 8);
-  constexpr qsizetype kInputBytes = 32 * 1024;  // half the engine's limit
-  constexpr qsizetype kMostRows = 64;
-  return std::clamp<qsizetype>(kInputBytes / std::max<qsizetype>(bytes, 1), 1, kMostRows);
+QString BulkWriter::rowStatement() const {
+  QStringList names;
+  for (const ColumnInfo& column : columns_) names << column.name;
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      .arg(table_, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
 }
 
 // Each statement of a long pass is a point where a signal stops it: the statement is cancelled

@@ -4,7 +4,6 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -99,17 +98,16 @@ class BulkWriter {
   // One row: before-post rules, value checks, INSERT.
   void insert(Row& row);
 
-  // A row given the same rules and checks as by insert() now, then written with the rows queued
-  // before it by one statement when a batch is full or at flush(). Every column of the table is
-  // written, those the row lacks as NULL: for tables without column defaults. A row the base
-  // refuses throws, from queue() or flush(), RefusedRow: the Error insert() would, its message
-  // after "`context` : ".
-  void queue(Row& row, const QString& context);
+  // One row of many: the same rules and checks as by insert(), then written at once with every
+  // column of the table, those the row lacks as NULL (for tables without column defaults): inside
+  // the caller's Transaction through the client library, its values filled in place rather than
+  // bound by name by the driver. A row the base refuses throws RefusedRow: the Error insert()
+  // would, its message after "`context` : ".
+  void add(Row& row, const QString& context);
   // The same for a row given as its values in the order of columns() (a column the row lacks,
   // null), for a table whose only rule before a post is its null defaults: the row is never
   // made a map of names.
-  void queue(QVariantList values, const QString& context);
-  void flush();
+  void add(QVariantList values, const QString& context);
   // The table's columns, in order.
   const QList<ColumnInfo>& columns();
 
@@ -142,43 +140,26 @@ class BulkWriter {
   QVariantList checkedValues(Row& row);
   // The null defaults and the checks of a row given as its values, in place.
   void checkValues(QVariantList& values);
-  // The row's values and what they are, queued; the batch written when full.
-  void enqueue(QVariantList values, const QString& context);
   void refuseDeletedCompanyOnce(const TableRules& rules, const Row& row);
-  // The batch of `rows` rows, every column: one EXECUTE BLOCK of as many INSERTs, or for one row
-  // the plain INSERT.
-  QString batchStatement(qsizetype rows) const;
-  // The rows of the table a batch holds at most, its parameters staying well within the
-  // engine's limit on one statement's input; one when the rows go through the client library.
-  qsizetype batchRows() const;
-
-  struct Queued {
-    QVariantList values;  // in the order of the table's columns
-    QString context;
-  };
-  // Writes the rows by one statement; when the base refuses it, the rows again one by one so that
-  // the refusal names the row.
-  void write(const QList<Queued>& batch);
-  // Runs the batch's statement; false when the base refused it (and wrote nothing).
-  bool writeBatch(const QList<Queued>& batch, const QString& statement);
-  // The batch's statement prepared through the client library, null when it cannot be.
-  client::PreparedWrite* clientWrite(qsizetype rows, const QString& statement,
-                                     unsigned int transaction);
+  // Writes the row; when the base refuses it, again by insert() so that the refusal is named.
+  void write(const QVariantList& values, const QString& context);
+  // Runs the row's INSERT; false when the base refused it (and wrote nothing).
+  bool writeRow(const QVariantList& values);
+  // The row's INSERT prepared through the client library, null when it cannot be.
+  client::PreparedWrite* clientWrite(unsigned int transaction);
+  // INSERT of every column of the table, "?" placeholders in the table's order.
+  QString rowStatement() const;
 
   QSqlDatabase db_;
   QString table_;
   QHash<QString, QSqlQuery*> prepared_;
   QSet<QString> liveCompanies_;  // companies found not deleted in this writer's transaction
-  QList<ColumnInfo> columns_;    // of the table, in order: those of the queued values
+  QList<ColumnInfo> columns_;    // of the table, in order: those of the values added
   std::vector<std::pair<qsizetype, QVariant>> nullDefaults_;  // by place in columns_
   std::vector<qsizetype> identity_;  // places of the key and company columns in columns_
   std::vector<qsizetype> byName_;    // indexes of columns_ in the order of their names
-  qsizetype batchRows_ = 1;          // rows of a full batch
-  QList<Queued> queued_;
-  QHash<qsizetype, QString> batchStatements_;  // by number of rows
-  // Inside the caller's Transaction the batches go through the client library, their values
-  // filled in place rather than bound one by one by the driver. By number of rows.
-  std::map<qsizetype, std::unique_ptr<client::PreparedWrite>> clientWrites_;
+  std::unique_ptr<client::PreparedWrite> clientWrite_;
+  bool clientTried_ = false;
 };
 
 // A refusal of one row of many, after what the row is (the context its writer was given).

@@ -209,8 +209,8 @@ class Run {
     }
   }
 
-  // Reads, checks and converts every row once, writing each through the store (by batches: the
-  // caller flushes the last one) as long as no row has a problem: an import with a problem is
+  // Reads, checks and converts every row once, writing each through the store as long as no row
+  // has a problem: an import with a problem is
   // refused whole, so the rows written before it are dropped with the transaction. A row the
   // base refuses stops the writing too; the refusal is told when no row has a problem. Returns
   // false when cancelled.
@@ -234,12 +234,11 @@ class Run {
       if (!result.problems.isEmpty()) refused_ = true;
       if (!writing()) continue;
       write([&] {
-        store.queue(row, QString::number(number));
+        store.add(row, QString::number(number));
         ++written_;
         if (target_.afterWrite) writtenKeys_ << keyOf(target_.table, row);
       });
     }
-    if (writing()) write([&] { store.flush(); });
     return true;
   }
 

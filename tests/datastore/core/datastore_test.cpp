@@ -691,20 +691,18 @@ TEST_F(RecordsTest, BulkWritesApplyTheTableRulesAndTouchOnlyWhatChanges) {
             40);
 }
 
-// Queued rows go by batches of one statement: each row given the table's rules, every batch
-// written (the last one by flush()), and a row the base refuses in the middle of a batch named by
-// its context and the store's own words, nothing of the command kept.
-TEST_F(RecordsTest, QueuedRowsAreWrittenByBatchesAndARefusedOneIsNamed) {
+// Rows of many, each given the table's rules and written, and a row the base refuses among
+// them named by its context and the store's own words, nothing of the command kept.
+TEST_F(RecordsTest, RowsOfManyAreWrittenAndARefusedOneIsNamed) {
   const QString table = QStringLiteral("ANNEXEVII");  // null amounts become 0 before post
-  const auto queue = [&](BulkWriter& writer, int from, int to, int duplicate) {
+  const auto add = [&](BulkWriter& writer, int from, int to, int duplicate) {
     for (int n = from; n <= to; ++n) {
       Row row{{QStringLiteral("IDENTIFIANT"), QStringLiteral("1234567AM000")},
               {QStringLiteral("EXERCICE"), QStringLiteral("2023")},
               {QStringLiteral("NUMEROORDRE"), n == duplicate ? 1 : n},
               {QStringLiteral("RAISONSOCIALE"), QStringLiteral("Tiers %1").arg(n)}};
-      writer.queue(row, QStringLiteral("Ligne %1").arg(n));
+      writer.add(row, QStringLiteral("Ligne %1").arg(n));
     }
-    writer.flush();
   };
   const auto count = [&] {
     return scalar(base.db(), QStringLiteral("SELECT COUNT(*) FROM ANNEXEVII")).toInt();
@@ -712,7 +710,7 @@ TEST_F(RecordsTest, QueuedRowsAreWrittenByBatchesAndARefusedOneIsNamed) {
   {
     Transaction command(base.db());
     BulkWriter writer(base.db(), table);
-    queue(writer, 1, 100, 0);
+    add(writer, 1, 100, 0);
     command.commit();
   }
   EXPECT_EQ(count(), 100);
@@ -726,7 +724,7 @@ TEST_F(RecordsTest, QueuedRowsAreWrittenByBatchesAndARefusedOneIsNamed) {
   try {
     Transaction command(base.db());
     BulkWriter writer(base.db(), table);
-    queue(writer, 101, 150, 130);
+    add(writer, 101, 150, 130);
     command.commit();
     ADD_FAILURE() << "a row with a number already taken was written";
   } catch (const Error& error) {
@@ -738,11 +736,10 @@ TEST_F(RecordsTest, QueuedRowsAreWrittenByBatchesAndARefusedOneIsNamed) {
   EXPECT_EQ(count(), 100);
 }
 
-// One batch statement is run again and again, its parameters filled anew each time: rows over
-// several batches, whose text goes from a value to an empty text, to NULL and back to empty (each
-// for more rows than a batch holds), each keep their own.
-TEST_F(RecordsTest, RowsOfEveryBatchKeepTheirOwnValues) {
-  constexpr int kStretch = 70;  // rows of each kind of text, more than a batch
+// One prepared statement is run again and again, its parameters filled anew each time: rows
+// whose text goes from a value to an empty text, to NULL and back to empty, each keep their own.
+TEST_F(RecordsTest, RowsOfManyKeepTheirOwnValues) {
+  constexpr int kStretch = 70;  // rows of each kind of text
   const auto address = [](int n) {
     const int stretch = (n - 1) / kStretch;
     return stretch == 0 ? QStringLiteral("Rue") : stretch == 2 ? QString() : QStringLiteral("");
@@ -759,9 +756,8 @@ TEST_F(RecordsTest, RowsOfEveryBatchKeepTheirOwnValues) {
               {QStringLiteral("NUMEROORDRE"), n},
               {QStringLiteral("ADRESSE"), address(n)},
               {QStringLiteral("ACTIVITE"), activity(n)}};
-      writer.queue(row, QStringLiteral("Ligne %1").arg(n));
+      writer.add(row, QStringLiteral("Ligne %1").arg(n));
     }
-    writer.flush();
     command.commit();
   }
   QSqlQuery query = runQuery(
@@ -780,11 +776,12 @@ TEST_F(RecordsTest, RowsOfEveryBatchKeepTheirOwnValues) {
 
 // Two desks add a row to the same annex: the number shown while typing is provisional, each row
 // takes the next free number when it is posted, and a number typed by hand is kept.
-// A queued row is stored exactly as the same row inserted alone, whatever its column types and
-// values: the batches fill their parameters themselves, the single inserts go through the driver.
+// A row of many is stored exactly as the same row inserted alone, whatever its column types and
+// values: the client library's statement fills its parameters itself, the single inserts go
+// through the driver.
 // Every annex table, with values at the edges of each type (rounding of exact decimals, accents
 // in UTF-8, texts as wide as their column, a null text beside an empty one, no value at all).
-TEST_F(RecordsTest, QueuedRowsStoreWhatSingleInsertsStore) {
+TEST_F(RecordsTest, RowsOfManyStoreWhatSingleInsertsStore) {
   const auto edgeValue = [](const ColumnInfo& column, int variant) -> QVariant {
     if (variant == 2) return {};
     if (column.type == QLatin1String("VARCHAR") || column.type == QLatin1String("CHAR")) {
@@ -818,9 +815,8 @@ TEST_F(RecordsTest, QueuedRowsStoreWhatSingleInsertsStore) {
       alone.insert(numbering.numberColumn, 1 + 2 * variant);
       queued.insert(numbering.numberColumn, 2 + 2 * variant);
       writer.insert(alone);
-      writer.queue(queued, QStringLiteral("Ligne"));
+      writer.add(queued, QStringLiteral("Ligne"));
     }
-    writer.flush();
     command.commit();
     for (int variant = 0; variant < 3; ++variant) {
       Row key{{numbering.companyColumn, TestDatabase::scope().codeSociete},
