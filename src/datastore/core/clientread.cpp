@@ -1,6 +1,7 @@
 #include "datastore/core/clientread.h"
 
 #include <QDateTime>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -53,7 +54,16 @@ QMetaType driverType(const XSQLVAR& column) {
 template <typename T>
 QVariant exact(const char* data, short scale) {
   const T whole = stored<T>(data);
-  if (scale < 0) return double(whole) * std::pow(10.0, scale);
+  // The powers of ten of the scales a column can have, worked out once: a long read scales
+  // every amount it reads.
+  static const std::array<double, 19> kTenths = [] {
+    std::array<double, 19> powers{};
+    for (size_t i = 0; i < powers.size(); ++i) powers[i] = std::pow(10.0, -int(i));
+    return powers;
+  }();
+  if (scale < 0)
+    return double(whole) *
+           (size_t(-scale) < kTenths.size() ? kTenths[size_t(-scale)] : std::pow(10.0, scale));
   return QVariant(whole);
 }
 
