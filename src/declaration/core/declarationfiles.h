@@ -45,8 +45,8 @@ class DeclarationFiles {
   const QList<SummaryRow>& summary() const { return summary_; }
   // The rows of each annex, counted by scan().
   const std::array<int, 7>& counts() const { return counts_; }
-  // The fingerprint of the rows scan() read (see RowsFingerprint): with RowState::Verified, that
-  // of the rows as stored once the verification has written them.
+  // The fingerprint of the rows scan() read (see RowsFingerprint): read as stored after the
+  // verification, or as it would leave them (RowState::Verified), that of the rows it leaves.
   QString fingerprint() const { return fingerprint_.result(); }
 
   // Writes the declaration file and one file per annex that has rows (copied from the spool) into

@@ -102,18 +102,18 @@ GenerationResult generateDeclaration(const QSqlDatabase& db, const ActiveCompany
   checkDirectory(directory);
   refuseOtherDeclaration(directory, company);
 
-  // One transaction, one read: the rows are read as the verification leaves them, rendered and
-  // summed; then the verification writes the rows it changes, so that the rows kept are the
-  // rows filed. A refusal leaves everything as it was.
+  // One transaction, one read: the verification writes the rows it changes, then the rows are
+  // read as stored, rendered and summed, so that the rows kept are the rows filed (read as they
+  // are, they cost the engine less than recomputed). A refusal rolls the verification back and
+  // leaves everything as it was.
   Transaction transaction(db);
-  DeclarationFiles files(db, company, kind, RowState::Verified);
-  refuseIfAny(files.scan({}, progress));
   verifyBeforeGeneration(db, company.scope());
+  DeclarationFiles files(db, company, kind, RowState::Stored);
+  refuseIfAny(files.scan({}, progress));
   GenerationResult result;
   result.files = files.write(directory, progress);
   result.summary = files.summary();
   result.counts = files.counts();
-  // The scan read the rows as the verification has now stored them: their fingerprint is taken.
   recordGeneration(db, company.scope(), directory, files.fingerprint());
   transaction.commit();
   // The summaries are written after the commit, in short transactions of their own, so that a
