@@ -445,8 +445,6 @@ QVariantList BulkWriter::checkedValues(Row& row) {
   const TableRules& rules = RuleBook::forTable(table_);
   columns();
   if (rules.beforePost) rules.beforePost(row);
-  refuseWithoutCompany(db_, rules, row, true);
-  checkNumber(table_, row);
   // The row's values in the table's order, read in one walk of the row and the names in the
   // row's own (sorted) order; then checked in the table's order, as checkValues() would.
   QVariantList values(columns_.size());
@@ -461,10 +459,17 @@ QVariantList BulkWriter::checkedValues(Row& row) {
     present[size_t(i)] = true;
     ++it;
   }
+  checkPlaced(rules, row, values, present);
+  return values;
+}
+
+void BulkWriter::checkPlaced(const TableRules& rules, const Row& named, const QVariantList& values,
+                             const std::vector<bool>& present) {
+  refuseWithoutCompany(db_, rules, named, true);
+  checkNumber(table_, named);
   for (qsizetype i = 0; i < columns_.size(); ++i)
     checkValue(table_, columns_[i], values[i], present[size_t(i)]);
-  refuseDeletedCompanyOnce(rules, row);
-  return values;
+  refuseDeletedCompanyOnce(rules, named);
 }
 
 void BulkWriter::insert(Row& row) {
@@ -486,10 +491,7 @@ void BulkWriter::checkValues(QVariantList& values) {
   // The key and the company, which the checks of a row read by name.
   Row identity;
   for (const qsizetype place : identity_) identity.insert(columns_[place].name, values[place]);
-  refuseWithoutCompany(db_, rules, identity, true);
-  checkNumber(table_, identity);
-  for (qsizetype i = 0; i < columns_.size(); ++i) checkValue(table_, columns_[i], values[i], true);
-  refuseDeletedCompanyOnce(rules, identity);
+  checkPlaced(rules, identity, values, std::vector<bool>(size_t(columns_.size()), true));
 }
 
 void BulkWriter::add(Row& row, const QString& context) {

@@ -140,6 +140,10 @@ class BulkWriter {
   QVariantList checkedValues(Row& row);
   // The null defaults and the checks of a row given as its values, in place.
   void checkValues(QVariantList& values);
+  // The checks both share: the company, the number (read by name in `named`), each value in the
+  // table's order (`present`: whether the row gives the column), the company not deleted.
+  void checkPlaced(const TableRules& rules, const Row& named, const QVariantList& values,
+                   const std::vector<bool>& present);
   void refuseDeletedCompanyOnce(const TableRules& rules, const Row& row);
   // Writes the row; when the base refuses it, again by insert() so that the refusal is named.
   void write(const QVariantList& values, const QString& context);
