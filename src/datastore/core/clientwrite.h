@@ -9,9 +9,10 @@
 #include <memory>
 #include <vector>
 
-// A write statement run through the Firebird client library inside a transaction Qt's driver
-// opened: the bulk writes fill its parameters in place, without the driver's binding by name of
-// every value. Only the data store uses this header.
+// Statements run through the Firebird client library inside a transaction Qt's driver opened:
+// their values filled and read in place (ValueArea), without the driver's binding by name of
+// every value. The writes are here; the reads (clientread.h) share the value area, the prepared
+// handle and the decoding of days and times. Only the data store uses this header.
 namespace sorel::client {
 
 // The values of a prepared statement's parameters or of its output row: one buffer, each value at
